@@ -1,0 +1,94 @@
+#pragma once
+// Every message box, input box and file dialog of the suite goes through this
+// interface, so that windows can be driven by tests with scripted answers.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+class QWidget;
+
+namespace suite {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+// Which buttons a message box offers, and which one was pressed.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A message box: text, title, icon and buttons as the caller gives them.
+    virtual Answer message(const QString& title, const QString& text,
+                           Icon icon = Icon::None, Buttons buttons = Buttons::Ok) = 0;
+
+    // An input box; std::nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& title, const QString& prompt,
+                                         const QString& preset = QString()) = 0;
+
+    // File dialogs; filter in Qt form ("SU files (*.su *.SU);;All files (*)").
+    // std::nullopt when cancelled.
+    virtual std::optional<QString> openFile(const QString& title, const QString& folder,
+                                            const QString& filter) = 0;
+    virtual std::optional<QString> saveFile(const QString& title, const QString& proposed,
+                                            const QString& filter) = 0;
+
+    // A short sound for a refused key.
+    virtual void beep() = 0;
+
+    // Convenience wrappers.
+    void info(const QString& title, const QString& text) { message(title, text, Icon::Information); }
+    void error(const QString& title, const QString& text) { message(title, text, Icon::Critical); }
+    bool yes(const QString& title, const QString& text, Icon icon = Icon::Question) {
+        return message(title, text, icon, Buttons::YesNo) == Answer::Yes;
+    }
+};
+
+// Real dialogs on a parent window.
+class QtPrompts final : public Prompts {
+public:
+    explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+    Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& preset) override;
+    std::optional<QString> openFile(const QString& title, const QString& folder,
+                                    const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& proposed,
+                                    const QString& filter) override;
+    void beep() override;
+
+private:
+    QWidget* parent_;
+};
+
+// Test double: records every question as one line and answers from queues.
+// It never blocks: an unscripted question gets the cancel-like answer
+// (No / Cancel / Ok for a plain box, nullopt for inputs and dialogs) and is counted.
+class ScriptedPrompts final : public Prompts {
+public:
+    std::deque<Answer> answers;                        // for message()
+    std::deque<std::optional<QString>> inputs;         // for input()
+    std::deque<std::optional<QString>> files;          // for openFile() and saveFile()
+    QStringList asked;   // "message|<title>|<text>", "input|<title>|<prompt>|<preset>",
+                         // "open|<title>|<folder>", "save|<title>|<proposed>"
+    int unscripted = 0;
+    int beeps = 0;
+
+    Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons) override;
+    std::optional<QString> input(const QString& title, const QString& prompt,
+                                 const QString& preset) override;
+    std::optional<QString> openFile(const QString& title, const QString& folder,
+                                     const QString& filter) override;
+    std::optional<QString> saveFile(const QString& title, const QString& proposed,
+                                    const QString& filter) override;
+    void beep() override { ++beeps; }
+
+    // The texts of all message boxes asked so far, in order.
+    QStringList messages() const;
+};
+
+} // namespace suite

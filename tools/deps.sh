@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the suite needs to build and test, if missing,
+# then configures and builds into ${BUILD_DIR:-build}. Sourced by run.sh and test.sh.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+# With --no-install-recommends, libqt6opengl6-dev must be named: the Qt Charts
+# CMake config needs Qt6OpenGL.
+PKGS=(g++ cmake ninja-build pkg-config libgtest-dev
+      qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
+      fonts-dejavu-core xvfb xauth)
+
+missing=()
+for p in "${PKGS[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [[ $status == installed ]] || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "installing ${missing[*]}"
+    SUDO=()
+    [[ $(id -u) == 0 ]] || SUDO=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${SUDO[@]}" apt-get update -q
+    "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" < /dev/null
+fi
+
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD_DIR" -j "$(nproc)"
