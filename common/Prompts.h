@@ -52,9 +52,10 @@ class QtPrompts final : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
-    Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons) override;
+    Answer message(const QString& title, const QString& text, Icon icon = Icon::None,
+                   Buttons buttons = Buttons::Ok) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
-                                 const QString& preset) override;
+                                 const QString& preset = QString()) override;
     std::optional<QString> openFile(const QString& title, const QString& folder,
                                     const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& proposed,
@@ -68,6 +69,14 @@ private:
 // Test double: records every question as one line and answers from queues.
 // It never blocks: an unscripted question gets the cancel-like answer
 // (No / Cancel / Ok for a plain box, nullopt for inputs and dialogs) and is counted.
+//
+// How message() uses `answers`: the front answer is taken when it is one of the
+// buttons the box offers. A plain Ok box takes the front answer only when it is
+// Answer::Ok, otherwise it answers Ok without touching the queue and without
+// counting (so a script may list only the answers to real questions). A box
+// whose buttons do not hold the front answer leaves the queue as it is, gives
+// the cancel-like answer (Cancel; No for YesNo; Abort for AbortRetryIgnore)
+// and counts as unscripted.
 class ScriptedPrompts final : public Prompts {
 public:
     std::deque<Answer> answers;                        // for message()
@@ -77,10 +86,12 @@ public:
                          // "open|<title>|<folder>", "save|<title>|<proposed>"
     int unscripted = 0;
     int beeps = 0;
+    std::deque<Icon> icons;  // the icon of every message box, in order
 
-    Answer message(const QString& title, const QString& text, Icon icon, Buttons buttons) override;
+    Answer message(const QString& title, const QString& text, Icon icon = Icon::None,
+                   Buttons buttons = Buttons::Ok) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
-                                 const QString& preset) override;
+                                 const QString& preset = QString()) override;
     std::optional<QString> openFile(const QString& title, const QString& folder,
                                      const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& proposed,
@@ -89,6 +100,9 @@ public:
 
     // The texts of all message boxes asked so far, in order.
     QStringList messages() const;
+
+private:
+    QStringList messageTexts_;
 };
 
 } // namespace suite

@@ -1,0 +1,270 @@
+#include "common/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace suite {
+
+namespace {
+
+// A finite value as significant decimal digits: value = 0.d1d2d3... x 10^(exp + 1),
+// i.e. exp is the power of ten of the first digit. Trailing zeros removed;
+// zero gives digits "0", exp 0.
+struct Decimal {
+    bool negative = false;
+    QByteArray digits;
+    int exp = 0;
+};
+
+Decimal toDecimal(double v, int significant)
+{
+    Decimal d;
+    d.negative = std::signbit(v) && v != 0.0;
+    if (v == 0.0) {
+        d.digits = "0";
+        return d;
+    }
+    // std::to_chars ignores the C locale (printf would write a decimal comma
+    // under LC_NUMERIC=de_DE, which QCoreApplication takes from the environment)
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                                   significant - 1);
+    // buf: d.ddddde[+-]xx
+    const QByteArray s(buf, res.ptr - buf);
+    const qsizetype ePos = s.indexOf('e');
+    QByteArray mant = s.left(ePos);
+    mant.replace(".", "");
+    d.exp = s.mid(ePos + 1).toInt();
+    while (mant.size() > 1 && mant.endsWith('0'))
+        mant.chop(1);
+    d.digits = mant;
+    return d;
+}
+
+// Fixed notation of the digits, with a zero before the point when the value is
+// below 1 ("0.25"), without fraction part when there is none.
+QString fixedForm(const Decimal& d)
+{
+    QString out;
+    const int n = int(d.digits.size());
+    if (d.exp >= 0) {
+        for (int i = 0; i <= d.exp; ++i)
+            out += i < n ? QChar(d.digits[i]) : QChar('0');
+        if (n > d.exp + 1) {
+            out += QLatin1Char('.');
+            out += QString::fromLatin1(d.digits.mid(d.exp + 1));
+        }
+    } else {
+        out = QStringLiteral("0.");
+        out += QString(-d.exp - 1, QLatin1Char('0'));
+        out += QString::fromLatin1(d.digits);
+    }
+    return out;
+}
+
+QString exponentForm(const Decimal& d)
+{
+    QString out(QChar(d.digits[0]));
+    if (d.digits.size() > 1) {
+        out += QLatin1Char('.');
+        out += QString::fromLatin1(d.digits.mid(1));
+    }
+    out += QLatin1Char('E');
+    out += d.exp < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    out += QStringLiteral("%1").arg(std::abs(d.exp), 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+// Unsigned text of |v| and whether it is in exponent form.
+QString magnitudeText(double v, Precision p)
+{
+    const int sig = int(p);
+    const Decimal d = toDecimal(v, sig);
+    if (d.digits == "0")
+        return QStringLiteral("0");
+    if (d.exp >= sig || d.exp < -4)
+        return exponentForm(d);
+    return fixedForm(d);
+}
+
+QString nonFinite(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    return v < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+}
+
+} // namespace
+
+QString plainNumberText(double v, Precision p)
+{
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    if (p == Precision::Single)
+        v = double(float(v));
+    const QString m = magnitudeText(v, p);
+    return (v < 0 && m != QLatin1String("0")) ? QLatin1Char('-') + m : m;
+}
+
+QString signedNumberText(double v, Precision p)
+{
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    if (p == Precision::Single)
+        v = double(float(v));
+    QString m = magnitudeText(v, p);
+    if (m.startsWith(QLatin1String("0.")))
+        m.remove(0, 1);
+    return ((v < 0 && m != QLatin1String("0")) ? QLatin1Char('-') : QLatin1Char(' ')) + m;
+}
+
+QString fixedText(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    decimals = qBound(0, decimals, 30);
+    // 15 significant digits first, so that 2.675 (stored as 2.67499999...) is
+    // rounded as the decimal number it was typed as
+    Decimal d = toDecimal(v, 15);
+    QByteArray digits = d.digits;
+    int exp = d.exp;
+    if (digits == "0") {
+        exp = 0;
+    } else {
+        const int keep = exp + 1 + decimals;  // digits before the rounding position
+        if (keep < 0) {
+            digits = "0";
+            exp = 0;
+        } else if (keep < digits.size()) {
+            const bool up = digits[keep] >= '5';
+            digits.truncate(keep);
+            if (up) {
+                int i = keep - 1;
+                while (i >= 0 && digits[i] == '9') {
+                    digits[i] = '0';
+                    --i;
+                }
+                if (i >= 0) {
+                    digits[i] = char(digits[i] + 1);
+                } else {
+                    digits.prepend('1');
+                    ++exp;
+                }
+            }
+            if (digits.isEmpty()) {
+                digits = "0";
+                exp = 0;
+            }
+        }
+    }
+    // integer part and exactly `decimals` fraction digits
+    QString intPartText, frac;
+    const int n = int(digits.size());
+    auto digitAt = [&](int pos) -> QChar {  // pos: power-of-ten index from the first digit
+        return (pos >= 0 && pos < n) ? QChar(digits[pos]) : QChar('0');
+    };
+    if (exp >= 0) {
+        for (int i = 0; i <= exp; ++i)
+            intPartText += digitAt(i);
+    } else {
+        intPartText = QStringLiteral("0");
+    }
+    for (int j = 1; j <= decimals; ++j)
+        frac += digitAt(exp + j);
+    const bool allZero = digits.count('0') == digits.size();
+    QString out = intPartText;
+    if (decimals > 0)
+        out += QLatin1Char('.') + frac;
+    if (d.negative && !allZero)
+        out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+std::optional<double> leadingNumber(const QString& text)
+{
+    // blanks, tabs and line ends anywhere are skipped
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+            && c != QLatin1Char('\r'))
+            s += c;
+
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    QString num;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        num += s[i++];
+    int mantDigits = 0;
+    while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') {
+        num += s[i++];
+        ++mantDigits;
+    }
+    if (i < n && s[i] == QLatin1Char('.')) {
+        num += s[i++];
+        while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') {
+            num += s[i++];
+            ++mantDigits;
+        }
+    }
+    if (mantDigits == 0)
+        return std::nullopt;
+    if (i < n) {
+        const QChar e = s[i].toUpper();
+        if (e == QLatin1Char('E') || e == QLatin1Char('D')) {
+            qsizetype j = i + 1;
+            QString ex = QStringLiteral("e");
+            if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+                ex += s[j++];
+            int expDigits = 0;
+            while (j < n && s[j].unicode() >= '0' && s[j].unicode() <= '9') {
+                ex += s[j++];
+                ++expDigits;
+            }
+            if (expDigits > 0)
+                num += ex;
+        }
+    }
+    bool ok = false;
+    double v = num.toDouble(&ok);
+    if (!ok && !std::isinf(v))
+        return std::nullopt;
+    return v;
+}
+
+double readNumber(const QString& text)
+{
+    return leadingNumber(text).value_or(0.0);
+}
+
+double roundHalfEven(double v)
+{
+    if (!std::isfinite(v))
+        return v;
+    const double f = std::floor(v);
+    const double diff = v - f;
+    if (diff > 0.5)
+        return f + 1;
+    if (diff < 0.5)
+        return f;
+    return std::fmod(f, 2.0) == 0.0 ? f : f + 1;
+}
+
+std::optional<qint16> roundToInt16(double v)
+{
+    const double r = roundHalfEven(v);
+    if (std::isnan(r) || r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return static_cast<qint16>(r);
+}
+
+std::optional<qint32> roundToInt32(double v)
+{
+    const double r = roundHalfEven(v);
+    if (std::isnan(r) || r < -2147483648.0 || r > 2147483647.0)
+        return std::nullopt;
+    return static_cast<qint32>(r);
+}
+
+} // namespace suite

@@ -1,0 +1,193 @@
+#include "common/Prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace suite {
+
+namespace {
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The buttons of a box, the first one being the default button.
+std::vector<Answer> offered(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    }
+    return {Answer::Ok};
+}
+
+// What closing the box without a choice means.
+Answer cancelLike(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: break;
+    }
+    return Answer::Cancel;
+}
+
+QMessageBox::StandardButton toQt(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QString line(std::initializer_list<QString> parts)
+{
+    QStringList l(parts);
+    return l.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// QtPrompts
+
+Answer QtPrompts::message(const QString& title, const QString& text, Icon icon, Buttons buttons)
+{
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent_);
+    const std::vector<Answer> answers = offered(buttons);
+    for (Answer a : answers)
+        box.addButton(toQt(a));
+    box.setDefaultButton(toQt(answers.front()));
+    box.setEscapeButton(box.button(toQt(cancelLike(buttons))));
+    const int pressed = box.exec();
+    for (Answer a : answers)
+        if (pressed == toQt(a))
+            return a;
+    return cancelLike(buttons);
+}
+
+std::optional<QString> QtPrompts::input(const QString& title, const QString& prompt,
+                                        const QString& preset)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, preset, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompts::openFile(const QString& title, const QString& folder,
+                                           const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(parent_, title, folder, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& proposed,
+                                           const QString& filter)
+{
+    const QString path = QFileDialog::getSaveFileName(parent_, title, proposed, filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+void QtPrompts::beep()
+{
+    QApplication::beep();
+}
+
+// ---------------------------------------------------------------------------
+// ScriptedPrompts
+
+Answer ScriptedPrompts::message(const QString& title, const QString& text, Icon icon,
+                                Buttons buttons)
+{
+    asked << line({QStringLiteral("message"), title, text});
+    icons.push_back(icon);
+    messageTexts_ << text;
+    const std::vector<Answer> choices = offered(buttons);
+    if (!answers.empty()
+        && std::find(choices.begin(), choices.end(), answers.front()) != choices.end()) {
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    ++unscripted;
+    return cancelLike(buttons);
+}
+
+std::optional<QString> ScriptedPrompts::input(const QString& title, const QString& prompt,
+                                              const QString& preset)
+{
+    asked << line({QStringLiteral("input"), title, prompt, preset});
+    if (inputs.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<QString> a = inputs.front();
+    inputs.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QString& folder,
+                                                 const QString&)
+{
+    asked << line({QStringLiteral("open"), title, folder});
+    if (files.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<QString> a = files.front();
+    files.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QString& proposed,
+                                                 const QString&)
+{
+    asked << line({QStringLiteral("save"), title, proposed});
+    if (files.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<QString> a = files.front();
+    files.pop_front();
+    return a;
+}
+
+QStringList ScriptedPrompts::messages() const
+{
+    return messageTexts_;
+}
+
+} // namespace suite

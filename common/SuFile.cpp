@@ -1,0 +1,653 @@
+#include "common/SuFile.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace suite {
+
+// ---------------------------------------------------------------- word table
+
+const std::vector<SuHeaderWord>& suHeaderWords()
+{
+    static const std::vector<SuHeaderWord> words = {
+        {"tracl", su::Tracl, WordType::Int32},
+        {"tracr", su::Tracr, WordType::Int32},
+        {"fldr", su::Fldr, WordType::Int32},
+        {"tracf", su::Tracf, WordType::Int32},
+        {"cdp", su::Cdp, WordType::Int32},
+        {"trid", su::Trid, WordType::Int16},
+        {"nhs", su::Nhs, WordType::Int16},
+        {"duse", su::Duse, WordType::Int16},
+        {"offset", su::Offset, WordType::Int32},
+        {"gelev", su::Gelev, WordType::Int32},
+        {"selev", su::Selev, WordType::Int32},
+        {"sdepth", su::Sdepth, WordType::Float32},
+        {"scalel", su::Scalel, WordType::Int16},
+        {"scalco", su::Scalco, WordType::Int16},
+        {"sx", su::Sx, WordType::Int32},
+        {"sy", su::Sy, WordType::Int32},
+        {"gx", su::Gx, WordType::Int32},
+        {"gy", su::Gy, WordType::Int32},
+        {"delrt", su::Delrt, WordType::Int16},
+        {"ns", su::Ns, WordType::Int16},
+        {"dt", su::Dt, WordType::Int16},
+        {"Velocity1", su::Velocity1, WordType::Int16},
+        {"Thick1", su::Thick1, WordType::Int16},
+        {"Velocity2", su::Velocity2, WordType::Int16},
+        {"Thick2", su::Thick2, WordType::Int16},
+        {"Velocity3", su::Velocity3, WordType::Int16},
+        {"first-break", su::FirstBreak, WordType::Int16},
+    };
+    return words;
+}
+
+const SuHeaderWord* findSuHeaderWord(const QString& name)
+{
+    for (const SuHeaderWord& w : suHeaderWords())
+        if (name.compare(QLatin1String(w.name), Qt::CaseInsensitive) == 0)
+            return &w;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- arithmetic
+
+qint64 suTraceCount(qint64 fileBytes, qint64 ns)
+{
+    const qint64 len = suTraceLength(ns);
+    if (len <= 0 || fileBytes <= 0)
+        return 0;
+    // nearest whole number in integers; an exact half goes to the even count,
+    // as the original's assignment of the quotient to a whole number did
+    const qint64 whole = fileBytes / len;
+    const qint64 twiceRest = 2 * (fileBytes % len);
+    if (twiceRest > len || (twiceRest == len && (whole % 2) == 1))
+        return whole + 1;
+    return whole;
+}
+
+// ---------------------------------------------------------------- byte fields
+
+namespace {
+bool inRange(const QByteArray& buf, qint64 byte, qint64 width)
+{
+    const bool ok = byte >= 0 && byte + width <= buf.size();
+    Q_ASSERT_X(ok, "SU header field", "byte offset outside the buffer");
+    return ok;
+}
+} // namespace
+
+qint16 getInt16LE(const QByteArray& buf, qint64 byte)
+{
+    if (!inRange(buf, byte, 2))
+        return 0;
+    return qFromLittleEndian<qint16>(buf.constData() + byte);
+}
+
+qint32 getInt32LE(const QByteArray& buf, qint64 byte)
+{
+    if (!inRange(buf, byte, 4))
+        return 0;
+    return qFromLittleEndian<qint32>(buf.constData() + byte);
+}
+
+float getFloatLE(const QByteArray& buf, qint64 byte)
+{
+    if (!inRange(buf, byte, 4))
+        return 0.0f;
+    const quint32 bits = qFromLittleEndian<quint32>(buf.constData() + byte);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+void putInt16LE(QByteArray& buf, qint64 byte, qint16 v)
+{
+    if (inRange(buf, byte, 2))
+        qToLittleEndian<qint16>(v, buf.data() + byte);
+}
+
+void putInt32LE(QByteArray& buf, qint64 byte, qint32 v)
+{
+    if (inRange(buf, byte, 4))
+        qToLittleEndian<qint32>(v, buf.data() + byte);
+}
+
+void putFloatLE(QByteArray& buf, qint64 byte, float v)
+{
+    if (!inRange(buf, byte, 4))
+        return;
+    quint32 bits;
+    std::memcpy(&bits, &v, 4);
+    qToLittleEndian<quint32>(bits, buf.data() + byte);
+}
+
+namespace {
+void samplesFromLE(const char* src, std::vector<float>& out, qint64 n)
+{
+    out.resize(static_cast<size_t>(n));
+    for (qint64 i = 0; i < n; ++i) {
+        const quint32 bits = qFromLittleEndian<quint32>(src + 4 * i);
+        std::memcpy(&out[static_cast<size_t>(i)], &bits, 4);
+    }
+}
+
+void samplesToLE(const std::vector<float>& in, char* dst)
+{
+    for (size_t i = 0; i < in.size(); ++i) {
+        quint32 bits;
+        std::memcpy(&bits, &in[i], 4);
+        qToLittleEndian<quint32>(bits, dst + 4 * i);
+    }
+}
+} // namespace
+
+// ---------------------------------------------------------------- SuFile
+
+SuFile::~SuFile()
+{
+    close();
+}
+
+bool SuFile::open(const QString& path, Mode mode)
+{
+    close();
+    error_.clear();
+    path_ = path;
+    mode_ = mode;
+    ns_ = dt_ = 0;
+    if (!QFileInfo(path).isFile()) {
+        fail(QStringLiteral("%1: no such file").arg(path));
+        return false;
+    }
+    file_.setFileName(path);
+    const QIODevice::OpenMode m = mode == ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly;
+    if (!file_.open(m)) {
+        fail(QStringLiteral("%1: cannot open (%2)").arg(path, file_.errorString()));
+        return false;
+    }
+    char b[4];
+    if (file_.size() < su::Dt + 2) {
+        fail(QStringLiteral("%1: %2 bytes, too short for an SU trace header (ns and dt need %3)")
+                 .arg(path)
+                 .arg(file_.size())
+                 .arg(su::Dt + 2));
+        file_.close();
+        return false;
+    }
+    if (!readAt(su::Ns, b, 4)) {
+        file_.close();
+        return false;
+    }
+    ns_ = qFromLittleEndian<qint16>(b);
+    dt_ = qFromLittleEndian<qint16>(b + 2);
+    return true;
+}
+
+void SuFile::close()
+{
+    if (file_.isOpen())
+        file_.close();
+}
+
+qint64 SuFile::fileSize() const
+{
+    return file_.isOpen() ? file_.size() : 0;
+}
+
+void SuFile::fail(const QString& text)
+{
+    error_ = text;
+}
+
+bool SuFile::plausible()
+{
+    if (!file_.isOpen()) {
+        fail(QStringLiteral("%1: file is not open").arg(path_));
+        return false;
+    }
+    if (ns_ < 1) {
+        fail(QStringLiteral("%1: not a plausible SU file: ns = %2 in the first trace header")
+                 .arg(path_)
+                 .arg(ns_));
+        return false;
+    }
+    if (dt_ <= 0) {
+        fail(QStringLiteral("%1: not a plausible SU file: dt = %2 in the first trace header")
+                 .arg(path_)
+                 .arg(dt_));
+        return false;
+    }
+    if (fileSize() < traceLength()) {
+        fail(QStringLiteral("%1: not a plausible SU file: %2 bytes, shorter than one trace of "
+                            "%3 bytes (ns = %4)")
+                 .arg(path_)
+                 .arg(fileSize())
+                 .arg(traceLength())
+                 .arg(ns_));
+        return false;
+    }
+    return true;
+}
+
+bool SuFile::checkTrace(qint64 k, qint64 b, qint64 width, const char* what)
+{
+    if (!file_.isOpen()) {
+        fail(QStringLiteral("%1: file is not open").arg(path_));
+        return false;
+    }
+    const qint64 count = traceCount();
+    if (k < 1 || k > count) {
+        fail(QStringLiteral("%1: trace %2 does not exist (%3 has %4 traces)")
+                 .arg(path_)
+                 .arg(k)
+                 .arg(QFileInfo(path_).fileName())
+                 .arg(count));
+        return false;
+    }
+    if (b < 0 || b + width > traceLength()) {
+        fail(QStringLiteral("%1: trace %2: %3 at byte %4 (%5 bytes) lies outside the trace "
+                            "length of %6 bytes")
+                 .arg(path_)
+                 .arg(k)
+                 .arg(QLatin1String(what))
+                 .arg(b)
+                 .arg(width)
+                 .arg(traceLength()));
+        return false;
+    }
+    const qint64 end = traceOffset(k) + b + width;
+    if (end > fileSize()) {
+        fail(QStringLiteral("%1: trace %2: %3 at byte %4 needs the file to reach byte %5, "
+                            "but it has only %6 bytes")
+                 .arg(path_)
+                 .arg(k)
+                 .arg(QLatin1String(what))
+                 .arg(b)
+                 .arg(end)
+                 .arg(fileSize()));
+        return false;
+    }
+    return true;
+}
+
+bool SuFile::checkWritable(const char* what)
+{
+    if (mode_ != ReadWrite) {
+        fail(QStringLiteral("%1: opened read-only, cannot write %2").arg(path_, QLatin1String(what)));
+        return false;
+    }
+    if (!plausible()) {
+        error_ += QStringLiteral("; %1 not written").arg(QLatin1String(what));
+        return false;
+    }
+    return true;
+}
+
+bool SuFile::readAt(qint64 offset, char* dst, qint64 count)
+{
+    if (!file_.seek(offset)) {
+        fail(QStringLiteral("%1: cannot seek to byte %2 (%3)").arg(path_).arg(offset).arg(file_.errorString()));
+        return false;
+    }
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 r = file_.read(dst + got, count - got);
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    if (got != count) {
+        fail(QStringLiteral("%1: read of %2 bytes at byte %3 gave %4 bytes")
+                 .arg(path_)
+                 .arg(count)
+                 .arg(offset)
+                 .arg(got));
+        return false;
+    }
+    return true;
+}
+
+bool SuFile::writeAt(qint64 offset, const char* src, qint64 count)
+{
+    if (!file_.seek(offset)) {
+        fail(QStringLiteral("%1: cannot seek to byte %2 (%3)").arg(path_).arg(offset).arg(file_.errorString()));
+        return false;
+    }
+    const qint64 w = file_.write(src, count);
+    if (w != count || !file_.flush()) {
+        fail(QStringLiteral("%1: write of %2 bytes at byte %3 failed (%4)")
+                 .arg(path_)
+                 .arg(count)
+                 .arg(offset)
+                 .arg(file_.errorString()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint16> SuFile::readInt16(qint64 k, int b)
+{
+    char buf[2];
+    if (!checkTrace(k, b, 2, "16-bit word") || !readAt(traceOffset(k) + b, buf, 2))
+        return std::nullopt;
+    return qFromLittleEndian<qint16>(buf);
+}
+
+std::optional<qint32> SuFile::readInt32(qint64 k, int b)
+{
+    char buf[4];
+    if (!checkTrace(k, b, 4, "32-bit word") || !readAt(traceOffset(k) + b, buf, 4))
+        return std::nullopt;
+    return qFromLittleEndian<qint32>(buf);
+}
+
+std::optional<float> SuFile::readFloat(qint64 k, int b)
+{
+    char buf[4];
+    if (!checkTrace(k, b, 4, "float word") || !readAt(traceOffset(k) + b, buf, 4))
+        return std::nullopt;
+    const quint32 bits = qFromLittleEndian<quint32>(buf);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+std::optional<double> SuFile::readWord(qint64 k, int b, WordType t)
+{
+    switch (t) {
+    case WordType::Int16:
+        if (auto v = readInt16(k, b))
+            return double(*v);
+        break;
+    case WordType::Int32:
+        if (auto v = readInt32(k, b))
+            return double(*v);
+        break;
+    case WordType::Float32:
+        if (auto v = readFloat(k, b))
+            return double(*v);
+        break;
+    }
+    return std::nullopt;
+}
+
+bool SuFile::writeInt16(qint64 k, int b, qint16 v)
+{
+    char buf[2];
+    qToLittleEndian<qint16>(v, buf);
+    return checkWritable("16-bit word") && checkTrace(k, b, 2, "16-bit word")
+           && writeAt(traceOffset(k) + b, buf, 2);
+}
+
+bool SuFile::writeInt32(qint64 k, int b, qint32 v)
+{
+    char buf[4];
+    qToLittleEndian<qint32>(v, buf);
+    return checkWritable("32-bit word") && checkTrace(k, b, 4, "32-bit word")
+           && writeAt(traceOffset(k) + b, buf, 4);
+}
+
+bool SuFile::writeFloat(qint64 k, int b, float v)
+{
+    char buf[4];
+    quint32 bits;
+    std::memcpy(&bits, &v, 4);
+    qToLittleEndian<quint32>(bits, buf);
+    return checkWritable("float word") && checkTrace(k, b, 4, "float word")
+           && writeAt(traceOffset(k) + b, buf, 4);
+}
+
+std::optional<QByteArray> SuFile::readHeader(qint64 k)
+{
+    QByteArray h(su::HeaderBytes, '\0');
+    if (!checkTrace(k, 0, su::HeaderBytes, "header") || !readAt(traceOffset(k), h.data(), h.size()))
+        return std::nullopt;
+    return h;
+}
+
+bool SuFile::writeHeader(qint64 k, const QByteArray& header)
+{
+    if (header.size() != su::HeaderBytes) {
+        fail(QStringLiteral("%1: trace %2: header of %3 bytes given, %4 needed")
+                 .arg(path_)
+                 .arg(k)
+                 .arg(header.size())
+                 .arg(su::HeaderBytes));
+        return false;
+    }
+    return checkWritable("header") && checkTrace(k, 0, su::HeaderBytes, "header")
+           && writeAt(traceOffset(k), header.constData(), header.size());
+}
+
+bool SuFile::readSamples(qint64 k, std::vector<float>& out)
+{
+    if (ns_ < 1) {
+        fail(QStringLiteral("%1: no samples to read: ns = %2").arg(path_).arg(ns_));
+        return false;
+    }
+    const qint64 bytes = 4 * qint64(ns_);
+    if (!checkTrace(k, su::HeaderBytes, bytes, "samples"))
+        return false;
+    QByteArray raw(bytes, Qt::Uninitialized);
+    if (!readAt(traceOffset(k) + su::HeaderBytes, raw.data(), bytes))
+        return false;
+    samplesFromLE(raw.constData(), out, ns_);
+    return true;
+}
+
+std::optional<std::vector<float>> SuFile::readSamples(qint64 k)
+{
+    std::vector<float> out;
+    if (!readSamples(k, out))
+        return std::nullopt;
+    return out;
+}
+
+bool SuFile::writeSamples(qint64 k, const std::vector<float>& samples)
+{
+    if (qint64(samples.size()) != ns_) {
+        fail(QStringLiteral("%1: trace %2: %3 samples given, the file has ns = %4")
+                 .arg(path_)
+                 .arg(k)
+                 .arg(samples.size())
+                 .arg(ns_));
+        return false;
+    }
+    if (!checkWritable("samples") || !checkTrace(k, su::HeaderBytes, 4 * qint64(ns_), "samples"))
+        return false;
+    QByteArray raw(4 * qint64(ns_), Qt::Uninitialized);
+    samplesToLE(samples, raw.data());
+    return writeAt(traceOffset(k) + su::HeaderBytes, raw.constData(), raw.size());
+}
+
+std::optional<QByteArray> SuFile::readRaw(qint64 offset, qint64 count)
+{
+    if (!file_.isOpen()) {
+        fail(QStringLiteral("%1: file is not open").arg(path_));
+        return std::nullopt;
+    }
+    if (offset < 0 || count < 0 || offset + count > fileSize()) {
+        fail(QStringLiteral("%1: %2 bytes at byte %3 lie past the end of the file (%4 bytes)")
+                 .arg(path_)
+                 .arg(count)
+                 .arg(offset)
+                 .arg(fileSize()));
+        return std::nullopt;
+    }
+    QByteArray out(count, Qt::Uninitialized);
+    if (!readAt(offset, out.data(), count))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<SuSampling> readSuSampling(const QString& path, QString* error)
+{
+    SuFile f;
+    if (!f.open(path, SuFile::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    SuSampling s;
+    s.ns = f.ns();
+    s.dt = f.dt();
+    s.fileSize = f.fileSize();
+    s.traceCount = f.traceCount();
+    return s;
+}
+
+// ---------------------------------------------------------------- streaming
+
+SuTraceReader::SuTraceReader(QIODevice& in, QString name) : in_(in), name_(std::move(name))
+{
+    if (name_.isEmpty())
+        name_ = QStringLiteral("input");
+}
+
+qint64 SuTraceReader::readFully(char* dst, qint64 n)
+{
+    qint64 got = 0;
+    while (got < n) {
+        const qint64 r = in_.read(dst + got, n - got);
+        if (r < 0)
+            return got > 0 ? got : -1;
+        if (r == 0) {
+            // a process or socket may simply have nothing yet; a file is at its end
+            if (!in_.waitForReadyRead(-1))
+                break;
+            continue;
+        }
+        got += r;
+    }
+    return got;
+}
+
+bool SuTraceReader::next(SuTrace& trace)
+{
+    if (hasError())
+        return false;
+    trace.header.resize(su::HeaderBytes);
+    const qint64 h = readFully(trace.header.data(), su::HeaderBytes);
+    if (h == 0)
+        return false;  // clean end
+    if (h < 0) {
+        error_ = QStringLiteral("%1: read error in trace %2 (%3)")
+                     .arg(name_)
+                     .arg(count_ + 1)
+                     .arg(in_.errorString());
+        return false;
+    }
+    if (h < su::HeaderBytes) {
+        error_ = QStringLiteral("%1: trace %2 is cut short: its header has %3 of %4 bytes")
+                     .arg(name_)
+                     .arg(count_ + 1)
+                     .arg(h)
+                     .arg(su::HeaderBytes);
+        return false;
+    }
+    if (ns_ < 0) {
+        ns_ = getInt16LE(trace.header, su::Ns);
+        if (ns_ < 0) {
+            error_ = QStringLiteral("%1: ns = %2 in the first trace header").arg(name_).arg(ns_);
+            return false;
+        }
+    }
+    const qint64 bytes = 4 * qint64(ns_);
+    buf_.resize(bytes);
+    const qint64 s = bytes ? readFully(buf_.data(), bytes) : 0;
+    if (s < bytes) {
+        error_ = QStringLiteral("%1: trace %2 is cut short: %3 of %4 sample bytes (ns = %5)")
+                     .arg(name_)
+                     .arg(count_ + 1)
+                     .arg(qMax<qint64>(s, 0))
+                     .arg(bytes)
+                     .arg(ns_);
+        return false;
+    }
+    samplesFromLE(buf_.constData(), trace.samples, ns_);
+    ++count_;
+    return true;
+}
+
+std::optional<SuTrace> SuTraceReader::next()
+{
+    SuTrace t;
+    if (!next(t))
+        return std::nullopt;
+    return t;
+}
+
+SuTraceWriter::SuTraceWriter(QIODevice& out, QString name) : out_(out), name_(std::move(name))
+{
+    if (name_.isEmpty())
+        name_ = QStringLiteral("output");
+}
+
+bool SuTraceWriter::write(const QByteArray& header, const std::vector<float>& samples)
+{
+    if (header.size() != su::HeaderBytes) {
+        error_ = QStringLiteral("%1: trace %2: header of %3 bytes, %4 needed")
+                     .arg(name_)
+                     .arg(count_ + 1)
+                     .arg(header.size())
+                     .arg(su::HeaderBytes);
+        return false;
+    }
+    const qint64 total = su::HeaderBytes + 4 * qint64(samples.size());
+    buf_.resize(total);
+    std::memcpy(buf_.data(), header.constData(), su::HeaderBytes);
+    samplesToLE(samples, buf_.data() + su::HeaderBytes);
+    qint64 done = 0;
+    while (done < total) {
+        const qint64 w = out_.write(buf_.constData() + done, total - done);
+        if (w <= 0) {
+            error_ = QStringLiteral("%1: cannot write trace %2 (%3)")
+                         .arg(name_)
+                         .arg(count_ + 1)
+                         .arg(out_.errorString());
+            return false;
+        }
+        done += w;
+    }
+    ++count_;
+    return true;
+}
+
+bool SuTraceWriter::write(const SuTrace& trace)
+{
+    return write(trace.header, trace.samples);
+}
+
+// ---------------------------------------------------------------- rewrite
+
+bool rewriteFile(const QString& target,
+                 const std::function<bool(QIODevice& out, QString& error)>& write,
+                 QString* error)
+{
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot create a temporary file beside it (%2)")
+                         .arg(target, out.errorString());
+        return false;
+    }
+    QString why;
+    if (!write(out, why)) {
+        out.cancelWriting();
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("%1: not rewritten").arg(target) : why;
+        return false;
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot replace the file (%2)").arg(target, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace suite

@@ -1,0 +1,147 @@
+// The scripted prompts double, and the real dialogs answered by a timer.
+
+#include "common/Prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace suite;
+
+namespace {
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "common_prompts_test";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
+// Runs `act` on the modal dialog once it is shown.
+void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+TEST(ScriptedPrompts, AnswersFromQueuesAndRecordsEveryQuestion)
+{
+    ScriptedPrompts p;
+    p.answers = {Answer::Yes, Answer::Retry};
+    p.inputs = {QString("12.5"), std::nullopt};
+    p.files = {QString("/data/a.su"), QString("/data/b.su")};
+
+    p.info("T", "Plain box");                       // does not take the Yes
+    EXPECT_TRUE(p.yes("T", "Go on?"));
+    EXPECT_EQ(p.message("T", "Again?", Icon::Warning, Buttons::RetryCancel), Answer::Retry);
+    EXPECT_EQ(p.input("T", "Value", "1"), std::optional<QString>("12.5"));
+    EXPECT_EQ(p.input("T", "Other", ""), std::nullopt);   // scripted cancel
+    EXPECT_EQ(p.openFile("Open", "/data", "SU (*.su *.SU)"), std::optional<QString>("/data/a.su"));
+    EXPECT_EQ(p.saveFile("Save", "/data/x.su", "SU (*.su *.SU)"), std::optional<QString>("/data/b.su"));
+    p.beep();
+    EXPECT_EQ(p.unscripted, 0);
+    EXPECT_EQ(p.beeps, 1);
+    EXPECT_EQ(p.asked, (QStringList{"message|T|Plain box", "message|T|Go on?",
+                                    "message|T|Again?", "input|T|Value|1", "input|T|Other|",
+                                    "open|Open|/data", "save|Save|/data/x.su"}));
+    EXPECT_EQ(p.messages(), (QStringList{"Plain box", "Go on?", "Again?"}));
+    EXPECT_EQ(p.icons, (std::deque<Icon>{Icon::Information, Icon::Question, Icon::Warning}));
+}
+
+TEST(ScriptedPrompts, UnscriptedQuestionsGetTheCancelLikeAnswer)
+{
+    ScriptedPrompts p;
+    const struct { Buttons b; Answer a; bool counted; } cases[] = {
+        {Buttons::Ok, Answer::Ok, false},
+        {Buttons::OkCancel, Answer::Cancel, true},
+        {Buttons::YesNo, Answer::No, true},
+        {Buttons::YesNoCancel, Answer::Cancel, true},
+        {Buttons::RetryCancel, Answer::Cancel, true},
+        {Buttons::AbortRetryIgnore, Answer::Abort, true},
+    };
+    int counted = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(p.message("T", "x|y", Icon::None, c.b), c.a);
+        counted += c.counted;
+        EXPECT_EQ(p.unscripted, counted);
+    }
+    EXPECT_EQ(p.messages().front(), "x|y");
+    EXPECT_EQ(p.input("T", "p"), std::nullopt);
+    EXPECT_EQ(p.openFile("T", "/", "*"), std::nullopt);
+    EXPECT_EQ(p.saveFile("T", "/x", "*"), std::nullopt);
+    EXPECT_EQ(p.unscripted, counted + 3);
+
+    // An answer the box does not offer stays queued for the next question.
+    p.answers = {Answer::Retry};
+    EXPECT_EQ(p.message("T", "q", Icon::None, Buttons::YesNo), Answer::No);
+    EXPECT_EQ(p.message("T", "q", Icon::None, Buttons::RetryCancel), Answer::Retry);
+    // A plain box takes a queued Ok.
+    p.answers = {Answer::Ok, Answer::Yes};
+    EXPECT_EQ(p.message("T", "q"), Answer::Ok);
+    EXPECT_EQ(p.answers.size(), 1u);
+}
+
+TEST(QtPrompts, MessageBoxShowsTextsAndMapsTheButtonPressed)
+{
+    ensureApp();
+    QtPrompts p;
+    const struct { Buttons b; QMessageBox::StandardButton press; Answer a; } cases[] = {
+        {Buttons::YesNo, QMessageBox::No, Answer::No},
+        {Buttons::YesNoCancel, QMessageBox::Yes, Answer::Yes},
+        {Buttons::OkCancel, QMessageBox::Cancel, Answer::Cancel},
+        {Buttons::AbortRetryIgnore, QMessageBox::Ignore, Answer::Ignore},
+    };
+    for (const auto& c : cases) {
+        QString title, text;
+        whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(p.message("Tellurix 5.1", "Overwrite file?", Icon::Question, c.b), c.a);
+        EXPECT_EQ(title, "Tellurix 5.1");
+        EXPECT_EQ(text, "Overwrite file?");
+    }
+}
+
+TEST(QtPrompts, InputBoxGivesTextOrNothingWhenCancelled)
+{
+    ensureApp();
+    QtPrompts p;
+    whenModal([](QWidget* w) {
+        auto* dlg = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->textValue(), "10");
+        dlg->setTextValue("25");
+        dlg->accept();
+    });
+    EXPECT_EQ(p.input("T", "Distance", "10"), std::optional<QString>("25"));
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(p.input("T", "Distance", "10"), std::nullopt);
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(p.openFile("Open", "/", "SU files (*.su *.SU)"), std::nullopt);
+}
