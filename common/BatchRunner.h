@@ -97,7 +97,6 @@ private:
     QByteArray out_;
     BatchResult current_;
     QElapsedTimer clock_;
-    friend class BatchRunnerWait;
 };
 
 } // namespace suite

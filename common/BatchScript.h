@@ -29,7 +29,6 @@
 #include <QStringList>
 #include <QList>
 #include <QPair>
-#include <variant>
 
 namespace suite {
 

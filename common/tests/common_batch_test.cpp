@@ -422,3 +422,21 @@ TEST_F(BatchTest, EnvironmentPutsProgramFolderFirst)
     const QString path = BatchRunner::environment().value("PATH");
     EXPECT_TRUE(path.startsWith(prog + ":" + prog + "/bin:")) << path.toStdString();
 }
+
+TEST_F(BatchTest, DestroyingARunningRunnerEndsItsGroup)
+{
+    BatchScript s;
+    s.pipeline({ModuleCall::program("sleep").arg("39"), ModuleCall::program("cat")});
+    ASSERT_TRUE(s.write(work + "/batch.sh"));
+    qint64 pgid = 0;
+    {
+        BatchRunner runner;
+        QSignalSpy started(&runner, &BatchRunner::started);
+        ASSERT_TRUE(runner.start(work + "/batch.sh", work));
+        ASSERT_TRUE(started.wait(5000));
+        pgid = runner.processId();
+        EXPECT_EQ(started.front().front().toLongLong(), pgid);
+    }
+    ASSERT_GT(pgid, 0);
+    EXPECT_TRUE(groupGone(pgid, 5000));
+}
