@@ -1,0 +1,170 @@
+#include "sumodules/lib/TraceStream.h"
+
+#include "sumodules/lib/HeaderWords.h"
+#include "sumodules/lib/ModuleError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace sumod {
+
+namespace {
+// Small enough to stay in the processor cache between the copy in and the copy out.
+constexpr std::size_t kReadBuffer = 512u << 10;
+constexpr std::size_t kMaxIov = 1024;       // IOV_MAX on Linux
+constexpr std::size_t kHeaderSlots = 500;  // traces per writev at most
+
+[[noreturn]] void failRead() {
+    throw ModuleError(std::string("cannot read standard input: ") + std::strerror(errno));
+}
+}  // namespace
+
+TraceReader::TraceReader(int fd) : fd_(fd) {}
+
+bool TraceReader::fill(std::size_t want) {
+    if (end_ - begin_ >= want) return true;
+    if (eof_) return false;
+    if (hook_) hook_();
+    if (begin_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (buf_.size() < std::max(want, kReadBuffer)) buf_.resize(std::max(want, kReadBuffer));
+    while (end_ < want && !eof_) {
+        const ssize_t got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+        if (got > 0) end_ += static_cast<std::size_t>(got);
+        else if (got == 0) eof_ = true;
+        else if (errno != EINTR) failRead();
+    }
+    return end_ - begin_ >= want;
+}
+
+void TraceReader::start() {
+    if (started_) return;
+    started_ = true;
+    if (::isatty(fd_) == 1)
+        throw ModuleError("standard input is a terminal: give the SU traces with <file or a pipe");
+    if (!fill(kHeaderBytes)) {
+        if (end_ == begin_) throw ModuleError("no input: standard input is empty");
+        throw ModuleError("input ends inside the first trace header (" +
+                          std::to_string(end_ - begin_) + " of 240 bytes)");
+    }
+    const unsigned char* h = buf_.data() + begin_;
+    ns_ = getU16(h + kNsByte);
+    if (ns_ == 0) throw ModuleError("first trace header has ns = 0: not an SU trace stream");
+    traceBytes_ = kHeaderBytes + 4u * static_cast<std::size_t>(ns_);
+    first_.assign(h, h + kHeaderBytes);
+}
+
+const unsigned char* TraceReader::next() {
+    start();
+    if (!fill(traceBytes_)) {
+        if (end_ == begin_) return nullptr;
+        throw ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
+                          std::to_string(end_ - begin_) + " of " + std::to_string(traceBytes_) +
+                          " bytes (truncated input)");
+    }
+    const unsigned char* t = buf_.data() + begin_;
+    const int ns = getU16(t + kNsByte);
+    if (ns != ns_)
+        throw ModuleError("trace " + std::to_string(count_ + 1) + " has ns = " +
+                          std::to_string(ns) + ", the first trace has ns = " +
+                          std::to_string(ns_));
+    begin_ += traceBytes_;
+    ++count_;
+    return t;
+}
+
+void writeAll(int fd, const void* data, std::size_t n, const char* what) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        const ssize_t put = ::write(fd, p, n);
+        if (put > 0) {
+            p += put;
+            n -= static_cast<std::size_t>(put);
+        } else if (put == 0) {
+            throw ModuleError(std::string(what) + ": nothing was written");
+        } else if (errno != EINTR) {
+            throw ModuleError(std::string(what) + ": " + std::strerror(errno));
+        }
+    }
+}
+
+TraceWriter::TraceWriter(int fd) : fd_(fd), headers_(kHeaderSlots * kHeaderBytes) {
+    iov_.reserve(kMaxIov);
+}
+
+TraceWriter::~TraceWriter() {
+    if (wrote_ && !finished_) {
+        const unsigned char stray = 0;
+        [[maybe_unused]] const ssize_t ignored = ::write(fd_, &stray, 1);
+    }
+}
+
+void TraceWriter::finish() {
+    flush();
+    finished_ = true;
+}
+
+void TraceWriter::add(const void* p, std::size_t n) {
+    if (n == 0) return;
+    if (!iov_.empty()) {
+        iovec& last = iov_.back();
+        if (static_cast<const char*>(last.iov_base) + last.iov_len == p) {
+            last.iov_len += n;
+            return;
+        }
+    }
+    iov_.push_back({const_cast<void*>(p), n});
+}
+
+void TraceWriter::put(const unsigned char* header, const unsigned char* samples, std::size_t n,
+                      std::size_t zeroBytes) {
+    if (headersUsed_ == kHeaderSlots || iov_.size() + 3 > kMaxIov) flush();
+    if (zeros_.size() < zeroBytes) {
+        flush();
+        zeros_.assign(zeroBytes, 0);
+    }
+    unsigned char* h = headers_.data() + headersUsed_++ * kHeaderBytes;
+    std::memcpy(h, header, kHeaderBytes);
+    add(h, kHeaderBytes);
+    add(samples, n);
+    add(zeros_.data(), zeroBytes);
+}
+
+void TraceWriter::putWhole(const unsigned char* bytes, std::size_t n) {
+    if (iov_.size() + 1 > kMaxIov) flush();
+    add(bytes, n);
+}
+
+void TraceWriter::flush() {
+    std::size_t first = 0;
+    while (first < iov_.size()) {
+        const int count = static_cast<int>(std::min(iov_.size() - first, kMaxIov));
+        ssize_t put = ::writev(fd_, iov_.data() + first, count);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throw ModuleError(std::string("cannot write standard output: ") + std::strerror(errno));
+        }
+        if (put == 0) throw ModuleError("cannot write standard output: nothing was written");
+        wrote_ = true;
+        auto done = static_cast<std::size_t>(put);
+        while (first < iov_.size() && done >= iov_[first].iov_len) {
+            done -= iov_[first].iov_len;
+            ++first;
+        }
+        if (done > 0) {
+            iov_[first].iov_base = static_cast<char*>(iov_[first].iov_base) + done;
+            iov_[first].iov_len -= done;
+        }
+    }
+    iov_.clear();
+    headersUsed_ = 0;
+}
+
+}  // namespace sumod

@@ -1,0 +1,90 @@
+// Streaming SU trace input and output on file descriptors (standard input and
+// output). Every trace of a stream must have the ns of the first trace; a stream
+// that ends inside a trace is an error.
+//
+// Input is read through a buffer small enough to stay in the processor cache; output
+// is gathered (header copies plus references to the buffered samples) and written
+// with writev, so sample bytes are never copied in user space.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <sys/uio.h>
+
+namespace sumod {
+
+class TraceReader {
+public:
+    explicit TraceReader(int fd = 0);
+    TraceReader(const TraceReader&) = delete;
+    TraceReader& operator=(const TraceReader&) = delete;
+
+    // Reads the first trace header. Throws ModuleError on a terminal, an empty input,
+    // a cut header or ns = 0. next() calls it when needed.
+    void start();
+
+    // The next complete trace (header and samples), or nullptr at the clean end of
+    // the input. Throws ModuleError for a trace cut short or with another ns than
+    // the first. The bytes stay valid until the reader refills its buffer, which it
+    // announces through the refill hook first.
+    const unsigned char* next();
+
+    // Called before buffered traces move: flush every reference to them.
+    void setRefillHook(std::function<void()> hook) { hook_ = std::move(hook); }
+
+    int ns() const { return ns_; }  // after start()
+    std::size_t traceBytes() const { return traceBytes_; }
+    const unsigned char* firstHeader() const { return first_.data(); }  // after start()
+    std::int64_t tracesRead() const { return count_; }
+
+private:
+    bool fill(std::size_t want);  // true when `want` bytes are buffered
+    int fd_;
+    std::vector<unsigned char> buf_;
+    std::size_t begin_ = 0, end_ = 0;
+    bool eof_ = false, started_ = false;
+    int ns_ = 0;
+    std::size_t traceBytes_ = 0;
+    std::int64_t count_ = 0;
+    std::vector<unsigned char> first_;
+    std::function<void()> hook_;
+};
+
+class TraceWriter {
+public:
+    explicit TraceWriter(int fd = 1);
+    // A writer dropped without finish() after part of the stream went out (a module
+    // stopped by an error) ends the output with one stray byte, so that the stream
+    // is visibly cut: a module reading it in a pipe fails as well, and the failure
+    // reaches the pipeline's exit status.
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    // Queues one trace: the 240 header bytes are copied now; `samples` (n bytes) is
+    // referenced until the next flush; zeroBytes zero bytes follow it.
+    void put(const unsigned char* header, const unsigned char* samples, std::size_t n,
+             std::size_t zeroBytes = 0);
+    // Queues bytes passed on unchanged (referenced until the next flush).
+    void putWhole(const unsigned char* bytes, std::size_t n);
+    void flush();   // throws ModuleError when the output cannot be written
+    void finish();  // flush at the successful end of the stream
+
+private:
+    void add(const void* p, std::size_t n);
+    int fd_;
+    std::vector<unsigned char> headers_;
+    std::size_t headersUsed_ = 0;
+    std::vector<unsigned char> zeros_;
+    std::vector<iovec> iov_;
+    bool wrote_ = false, finished_ = false;
+};
+
+// Writes all n bytes (retrying short writes); throws ModuleError on failure.
+void writeAll(int fd, const void* data, std::size_t n,
+              const char* what = "cannot write standard output");
+
+}  // namespace sumod

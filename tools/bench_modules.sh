@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Times the SU stand-in modules against cat on a ~49 MB SU file, file to file, and
+# prints each module's ratio to cat (limits: sushw 4.8, suwind 2.8, susort 9.3).
+#
+#   tools/bench_modules.sh [program-folder]      (default: build/bin)
+#
+# The test file is generated in a temporary folder that is removed afterwards:
+# 6000 traces of 2000 samples at 250 us (8240 bytes each), samples random, headers
+# numbered by sushw itself. Uses hyperfine when installed, else the best of
+# several runs timed with date (also when NO_HYPERFINE=1). Exit status 1 when a
+# ratio is over its limit.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+BIN=$(cd "${1:-build/bin}" && pwd)
+for m in sushw suwind susort; do
+    [[ -x $BIN/$m ]] || { echo "bench: $BIN/$m not built" >&2; exit 1; }
+done
+RUNS=${RUNS:-7}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# One trace: a zero header with ns = 2000 (bytes 114-115) and dt = 250 (116-117),
+# then 2000 random floats. Doubled up to 8192 traces and cut to 6000.
+{
+    head -c 114 /dev/zero
+    printf '\320\007\372\000'
+    head -c 122 /dev/zero
+    head -c 8000 /dev/urandom
+} > one.su
+cp one.su many.su
+for _ in $(seq 13); do cat many.su many.su > twice.su; mv twice.su many.su; done
+head -c $((6000 * 8240)) many.su > raw.su
+rm -f one.su many.su
+# Record 1000 + i div 24, channel 1 + i mod 24, a cdp that jumps about, offsets.
+"$BIN/sushw" <raw.su >bench.su \
+    key=tracl,tracr,fldr,tracf,cdp,offset a=1,1,1000,1,5000,-600 b=1,1,0,1,-7,50 \
+    c=0,0,1,0,3,0 j=0,0,24,24,24,24
+rm -f raw.su
+size=$(stat -c %s bench.su)
+echo "test file: $size bytes, 6000 traces of 2000 samples"
+
+# name | command line, all reading bench.su and writing out.su
+cases=(
+    "cat|cat <bench.su >out.su"
+    "sushw|'$BIN/sushw' <bench.su >out.su key=tracf a=1 b=1"
+    "suwind|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=24"
+    "suwind (time gate)|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=12 tmin=.1 tmax=.4"
+    "susort|'$BIN/susort' <bench.su >out.su cdp offset"
+)
+
+seconds() {  # best wall time of RUNS runs of the command line $1
+    local best="" t0 t1 t
+    for _ in $(seq "$RUNS"); do
+        rm -f out.su
+        t0=$(date +%s%N)
+        sh -c "$1"
+        t1=$(date +%s%N)
+        t=$(( t1 - t0 ))
+        if [[ -z $best || $t -lt $best ]]; then best=$t; fi
+    done
+    awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }'
+}
+
+declare -A took
+if [[ -z ${NO_HYPERFINE:-} ]] && command -v hyperfine >/dev/null; then
+    for c in "${cases[@]}"; do
+        name=${c%%|*}
+        hyperfine -N --warmup 2 --runs "$RUNS" --export-json h.json --prepare 'rm -f out.su' \
+            "sh -c \"${c#*|}\"" >/dev/null 2>&1
+        took[$name]=$(awk -F: '/"min"/ { gsub(/[ ,]/, "", $2); printf "%.4f", $2; exit }' h.json)
+    done
+else
+    for c in "${cases[@]}"; do took[${c%%|*}]=$(seconds "${c#*|}"); done
+fi
+
+printf '%-20s %10s %8s %8s\n' "command" "seconds" "ratio" "limit"
+declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [cat]=-)
+fail=0
+for c in "${cases[@]}"; do
+    name=${c%%|*}
+    ratio=$(awk -v a="${took[$name]}" -v b="${took[cat]}" 'BEGIN { printf "%.2f", a / b }')
+    printf '%-20s %10s %8s %8s\n' "$name" "${took[$name]}" "$ratio" "${limit[$name]}"
+    if [[ ${limit[$name]} != - ]] && awk -v r="$ratio" -v l="${limit[$name]}" 'BEGIN { exit !(r > l) }'; then
+        fail=1
+    fi
+done
+exit $fail
