@@ -16,6 +16,7 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 class QMenu;
+class QMenuBar;
 class QAction;
 class QToolBar;
 class QChartView;
@@ -107,6 +108,16 @@ struct Controls {
 
     // Menu items the logic updates
     QAction* file[5] = {};                 // recent projects file1..file5
+
+    // Further controls of the tabs
+    QLineEdit*   Text17 = nullptr;         // "Field data": gain of the field-record screen, "1"
+    QPlainTextEdit* RichTextBox1 = nullptr; // "S Waves": hidden text buffer for CSV rewrites
+    QLabel*      Label6 = nullptr;         // "Time depth": "P Waves" (in Frame3)
+    QLabel*      Label7 = nullptr;         // "Time depth": "S Waves" (in Frame3)
+    QLabel*      Label8 = nullptr;         // "Time depth": "Plot title"
+    QMenuBar*    menuBar = nullptr;        // every item: objectName = its control name
+    QLineEdit*   Text9 = nullptr;          // "P Waves": path of the P component file
+    QLineEdit*   Text6 = nullptr;          // "S Waves": path of the S file shown
 };
 
 enum TabIndex { TabField = 0, TabP = 1, TabS = 2, TabData = 3, TabTimeDepth = 4,

@@ -1,0 +1,58 @@
+// The main program: the main window with its start window.
+//   tellurix [--quit-after MS] [--tab N] [--no-splash]
+// --quit-after ends the program after MS milliseconds without saving the
+// settings (smoke tests, screenshots); --tab N selects tab N after start-up;
+// --no-splash closes the start window after start-up.
+
+#include "common/Prompts.h"
+#include "tellurix/window/MainWindow.h"
+#include "tellurix/window/frmSplash.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTabWidget>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tellurix"));
+    QApplication::setApplicationVersion(QStringLiteral("5.1.0"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Borehole seismic surveys"));
+    parser.addHelpOption();
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                       QStringLiteral("End after <ms> milliseconds."),
+                                       QStringLiteral("ms"));
+    const QCommandLineOption tab(QStringLiteral("tab"), QStringLiteral("Select tab <n> (0 to 6)."),
+                                 QStringLiteral("n"));
+    const QCommandLineOption noSplash(QStringLiteral("no-splash"),
+                                      QStringLiteral("Close the start window after start-up."));
+    parser.addOption(quitAfter);
+    parser.addOption(tab);
+    parser.addOption(noSplash);
+    parser.process(app);
+
+    suite::QtPrompts prompts;
+    tlx::MainWindow window(prompts);
+    prompts.setParent(&window);
+    window.Form_Load();
+
+    if (parser.isSet(noSplash))
+        if (QWidget* start = window.splash())
+            start->close();
+    if (parser.isSet(tab)) {
+        bool ok = false;
+        const int n = parser.value(tab).toInt(&ok);
+        if (ok && n >= 0 && n < window.controls().SSTab1->count())
+            window.controls().SSTab1->setCurrentIndex(n);
+    }
+    if (parser.isSet(quitAfter)) {
+        bool ok = false;
+        const int ms = parser.value(quitAfter).toInt(&ok);
+        if (ok && ms >= 0)
+            QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
+    }
+    return app.exec();
+}
