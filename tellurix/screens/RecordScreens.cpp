@@ -1,0 +1,627 @@
+#include "tellurix/screens/RecordScreens.h"
+
+#include "common/FileHelpers.h"
+#include "common/NumberText.h"
+#include "common/PictureBox.h"
+#include "common/SuFile.h"
+#include "tellurix/screens/Picking.h"
+#include "tellurix/screens/RecordPainter.h"
+#include "tellurix/screens/TimeScale.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QtEndian>
+
+#include <cmath>
+#include <vector>
+
+namespace tlx {
+
+namespace {
+
+// Refuses every typed character of a gain box but ".0123456789" and backspace,
+// with a beep.
+class GainKeyFilter : public QObject {
+public:
+    GainKeyFilter(suite::Prompts& prompts, QObject* parent) : QObject(parent), prompts_(prompts) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1) {
+                const int key = text.at(0).unicode();
+                if ((key >= 32 || key == 8)
+                    && suite::Key_Filter(key, QStringLiteral(".0123456789"), true, prompts_) == 0)
+                    return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    suite::Prompts& prompts_;
+};
+
+QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, bool ticked,
+                     const QString& tip = QString())
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(ticked);
+    if (!tip.isEmpty())
+        c->setToolTip(tip);
+    return c;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, const QString& tip = QString())
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        e->setToolTip(tip);
+    return e;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = QString())
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+
+bool ticked(const QCheckBox* c) { return c && c->isChecked(); }
+QString textOf(const QLineEdit* e) { return e ? e->text() : QString(); }
+
+} // namespace
+
+RecordScreens::RecordScreens(Program_State& state, Controls& controls, suite::Prompts& prompts,
+                             QObject* parent)
+    : QObject(parent), state_(state), controls_(controls), prompts_(prompts)
+{
+    buildPanels();
+    connectSignals();
+}
+
+RecordScreens::~RecordScreens() = default;
+
+// ---------------------------------------------------------------- panels
+
+void RecordScreens::buildPanels()
+{
+    QGroupBox* f4 = controls_.Frame4;
+    if (!f4) {
+        ownFrame4_ = std::make_unique<QGroupBox>();
+        ownFrame4_->setObjectName(QStringLiteral("Frame4"));
+        f4 = ownFrame4_.get();
+    }
+    QGroupBox* f5 = controls_.Frame5;
+    if (!f5) {
+        ownFrame5_ = std::make_unique<QGroupBox>();
+        ownFrame5_->setObjectName(QStringLiteral("Frame5"));
+        f5 = ownFrame5_.get();
+    }
+    buildPanel(Side::P, f4);
+    buildPanel(Side::S, f5);
+}
+
+void RecordScreens::buildPanel(Side side, QGroupBox* frame)
+{
+    const bool p = side == Side::P;
+    const QString keepTip = QStringLiteral("If checked the computed velocity line will be displayed");
+    const QString gainTip = QStringLiteral("Enter a scale factor or click with the mouse");
+    const QString countTip = QStringLiteral("Number of traces to display on screen");
+    const QString plusTip = QStringLiteral("click here to enlarge trace size");
+    const QString minusTip = QStringLiteral("click here to reduce trace size");
+
+    auto* panel = new QWidget(frame);
+    panel->setObjectName(p ? QStringLiteral("ViewOptionsP") : QStringLiteral("ViewOptionsS"));
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto* row0 = new QHBoxLayout;
+    auto* row1 = new QHBoxLayout;
+    rows->addLayout(row0);
+    rows->addLayout(row1);
+
+    QCheckBox* wiggle = makeCheck(panel, p ? "Check1" : "Check5", QStringLiteral("Wiggle only"), false);
+    QCheckBox* clipBox = makeCheck(panel, p ? "clip" : "Check4", QStringLiteral("Clip amplitudes"), false);
+    QCheckBox* egal = makeCheck(panel, p ? "Check3" : "Check2", QStringLiteral("Trace egalization"), true);
+    QCheckBox* rev = makeCheck(panel, p ? "Check6" : "Check7", QStringLiteral("Rev.polarity"), false);
+    QCheckBox* keep = makeCheck(panel, p ? "Check9" : "Check10", QStringLiteral("Keep velocity line"), true, keepTip);
+    QLineEdit* gain = makeEdit(panel, p ? "Text7" : "Text8", QStringLiteral("1"), gainTip);
+    QPushButton* plus = makeButton(panel, p ? "Command21" : "Command18", QStringLiteral("+"), plusTip);
+    QPushButton* minus = makeButton(panel, p ? "Command20" : "Command19", QStringLiteral("-"), minusTip);
+    QLineEdit* count = makeEdit(panel, p ? "Text28" : "Text27", QString(), countTip);
+    QLineEdit* shift = makeEdit(panel, p ? "Text25" : "Text26", QStringLiteral("0"));
+    // The name box is the window's when it made one, else it lives here.
+    QLineEdit*& nameSlot = p ? controls_.Text9 : controls_.Text6;
+    if (!nameSlot)
+        nameSlot = makeEdit(panel, p ? "Text9" : "Text6", QString(),
+                            p ? QString() : QStringLiteral("Name of the displayed SU file"));
+    QLineEdit* name = nameSlot;
+    gain->installEventFilter(new GainKeyFilter(prompts_, gain));
+    plus->setMaximumWidth(28);
+    minus->setMaximumWidth(28);
+    gain->setMaximumWidth(60);
+    count->setMaximumWidth(60);
+    shift->setMaximumWidth(60);
+
+    // Row 0: traces, gain, time shift (and the S screen's extras);
+    // row 1: drawing options; then the displayed file.
+    row0->addWidget(new QLabel(QStringLiteral("Traces"), panel));
+    row0->addWidget(count);
+    row0->addSpacing(8);
+    row0->addWidget(new QLabel(QStringLiteral("Gain"), panel));
+    row0->addWidget(gain);
+    row0->addWidget(plus);
+    row0->addWidget(minus);
+    row0->addSpacing(8);
+    row0->addWidget(new QLabel(p ? QStringLiteral("Time shift to apply (ms)")
+                                 : QStringLiteral("Time shift to apply to FB (ms)"),
+                               panel));
+    row0->addWidget(shift);
+    for (QCheckBox* c : {wiggle, clipBox, egal, rev, keep})
+        row1->addWidget(c);
+    if (p) {
+        Check1 = wiggle; clip = clipBox; Check3 = egal; Check6 = rev; Check9 = keep;
+        Text7 = gain; Command21 = plus; Command20 = minus; Text28 = count; Text9 = name; Text25 = shift;
+    } else {
+        Check5 = wiggle; Check4 = clipBox; Check2 = egal; Check7 = rev; Check10 = keep;
+        Text8 = gain; Command18 = plus; Command19 = minus; Text27 = count; Text6 = name; Text26 = shift;
+        Check8 = makeCheck(panel, "Check8", QStringLiteral("Overdraw"), false,
+                           QStringLiteral("If checked, traces will be overdrawn"));
+        Check13 = makeCheck(panel, "Check13", QStringLiteral("Blue"), false);
+        Check14 = makeCheck(panel, "Check14", QStringLiteral("Red"), false);
+        Command13 = makeButton(panel, "Command13", QStringLiteral("Clear display"));
+        row1->addWidget(Check8);
+        row0->addSpacing(8);
+        row0->addWidget(Check13);
+        row0->addWidget(Check14);
+        row0->addWidget(Command13);
+    }
+    row0->addStretch(1);
+    row1->addStretch(1);
+    if (name->parentWidget() == panel)
+        rows->addWidget(name);
+
+    if (QLayout* outer = frame->layout()) {
+        outer->addWidget(panel);
+    } else {
+        auto* v = new QVBoxLayout(frame);
+        v->setContentsMargins(2, 2, 2, 2);
+        v->addWidget(panel);
+    }
+}
+
+void RecordScreens::connectSignals()
+{
+    auto redrawP = [this] { redraw(Side::P); };
+    auto redrawS = [this] { redraw(Side::S); };
+    for (QCheckBox* c : {Check1, clip, Check3, Check6})
+        connect(c, &QCheckBox::toggled, this, redrawP);
+    for (QCheckBox* c : {Check4, Check2, Check7})
+        connect(c, &QCheckBox::toggled, this, redrawS);
+    connect(Check5, &QCheckBox::toggled, this, &RecordScreens::Check5_Click);
+    connect(Check13, &QCheckBox::toggled, this, &RecordScreens::Check13_Click);
+    connect(Check14, &QCheckBox::toggled, this, &RecordScreens::Check14_Click);
+    connect(Text7, &QLineEdit::textChanged, this, redrawP);
+    connect(Text8, &QLineEdit::textChanged, this, redrawS);
+    connect(Command21, &QPushButton::clicked, this, &RecordScreens::Command21_Click);
+    connect(Command20, &QPushButton::clicked, this, &RecordScreens::Command20_Click);
+    connect(Command18, &QPushButton::clicked, this, &RecordScreens::Command18_Click);
+    connect(Command19, &QPushButton::clicked, this, &RecordScreens::Command19_Click);
+    connect(Command13, &QPushButton::clicked, this, &RecordScreens::Command13_Click);
+    if (controls_.HScroll1)
+        connect(controls_.HScroll1, &QScrollBar::valueChanged, this, redrawP);
+    if (controls_.VScroll1)
+        connect(controls_.VScroll1, &QScrollBar::valueChanged, this, redrawP);
+    if (controls_.HScroll2)
+        connect(controls_.HScroll2, &QScrollBar::valueChanged, this, redrawS);
+    if (controls_.VScroll2)
+        connect(controls_.VScroll2, &QScrollBar::valueChanged, this, redrawS);
+    auto button = [](Qt::MouseButton b) { return static_cast<int>(b) & 7; };
+    if (controls_.EcranP)
+        connect(controls_.EcranP, &suite::PictureBox::mousePressed, this,
+                [this, button](Qt::MouseButton b, Qt::KeyboardModifiers, QPointF pos) {
+                    EcranP_MouseDown(button(b), 0, pos.x(), pos.y());
+                });
+    if (controls_.EcranS)
+        connect(controls_.EcranS, &suite::PictureBox::mousePressed, this,
+                [this, button](Qt::MouseButton b, Qt::KeyboardModifiers, QPointF pos) {
+                    EcranS_MouseDown(button(b), 0, pos.x(), pos.y());
+                });
+}
+
+void RecordScreens::redraw(Side side)
+{
+    if (side == Side::P)
+        Display_P(state_.P_SU_File);
+    else
+        Display_S(state_.S_SU_File);
+}
+
+void RecordScreens::Redisplay_P() { Display_P(state_.P_SU_File); }
+void RecordScreens::Redisplay_S() { Display_S(state_.S_SU_File); }
+
+void RecordScreens::warn(const QString& text)
+{
+    prompts_.message(kScreensTitle, text, suite::Icon::Warning, suite::Buttons::Ok);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void RecordScreens::Display_P(const QString& SUP_fichier) { draw(Side::P, SUP_fichier); }
+void RecordScreens::Display_S(const QString& SUS_fichier) { draw(Side::S, SUS_fichier); }
+
+void RecordScreens::draw(Side side, const QString& path)
+{
+    const bool p = side == Side::P;
+    bool& busy = drawing_[p ? 0 : 1];
+    if (busy)
+        return;
+    if (path.isEmpty() || !suite::FileExists(path) || QFileInfo(path).size() < 1000)
+        return;
+    busy = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy};
+
+    suite::PictureBox* screen = p ? controls_.EcranP : controls_.EcranS;
+    QScrollBar* scroll = p ? controls_.HScroll1 : controls_.HScroll2;
+    QLineEdit* countBox = p ? Text28 : Text27;
+    std::vector<Variant>& fbp = p ? state_.FBP_P : state_.FBP_S;
+
+    // Header values. A file that cannot be opened for writing (read-only, or
+    // while a processing step rewrites the survey's files) is drawn without
+    // its numbering words being rewritten.
+    suite::SuFile file;
+    bool writable = !state_.Busy && !isReadOnlyFile(path) && file.open(path, suite::SuFile::ReadWrite);
+    if (!writable && !file.open(path, suite::SuFile::ReadOnly))
+        return;
+    const int ns = file.ns();
+    state_.SU_ns = static_cast<int16_t>(ns);
+    state_.SU_ns_Long = ns;
+    state_.SU_dt = static_cast<int16_t>(file.dt());
+    const qint64 n = ns >= 1 ? file.traceCount() : 0;
+    state_.SU_ntr = static_cast<int32_t>(n);
+    writable = writable && file.plausible();
+
+    // Count box: empty or 0 takes the trace count; never more than the file holds.
+    qint64 shown = static_cast<qint64>(suite::roundHalfEven(suite::readNumber(textOf(countBox))));
+    if (shown <= 0) {
+        shown = n;
+        if (countBox)
+            countBox->setText(QString::number(n));
+    }
+    if (shown > n) {
+        shown = n;
+        if (countBox)
+            countBox->setText(QString::number(n));
+    }
+    if (!p && Text6)
+        Text6->setText(path);
+
+    if (scroll) {
+        const QSignalBlocker block(scroll);
+        scroll->setRange(1, static_cast<int>(std::max<qint64>(1, n - shown + 1)));
+    }
+    if (p && state_.Zoom_Mode == 0 && state_.Zoom_Done == 0) {
+        state_.First_Trace_Shown = scroll ? scroll->value() : 1;
+        state_.Last_Trace_Shown = static_cast<int32_t>(state_.First_Trace_Shown + shown - 1);
+    }
+    if (p) {
+        if (state_.Last_Sample_Shown == 0)
+            state_.Last_Sample_Shown = ns;
+        if (state_.First_Sample_Shown == 0)
+            state_.First_Sample_Shown = 1;
+    }
+    const qint64 first = state_.First_Trace_Shown;
+    const qint64 last = state_.Last_Trace_Shown;
+    state_.Trace_Width = 400.0 * static_cast<double>(last - first + 1);
+
+    if (screen)
+        screen->setCursor(Qt::WaitCursor);
+    const bool overdraw = !p && ticked(Check8);
+    QImage scratch;
+    QImage& image = screen ? screen->image() : scratch;
+    if (screen && !overdraw) {
+        screen->setUserScale(QRectF(400.0 * first, state_.First_Sample_Shown,
+                                    400.0 * static_cast<double>(last - first + 1),
+                                    static_cast<double>(state_.Last_Sample_Shown) - state_.First_Sample_Shown));
+    }
+
+    RecordView view;
+    view.firstTrace = static_cast<int>(first);
+    view.lastTrace = static_cast<int>(last);
+    view.firstSample = state_.First_Sample_Shown;
+    view.lastSample = state_.Last_Sample_Shown;
+    view.dt = state_.SU_dt;
+    view.ns = ns;
+    view.wiggleOnly = ticked(p ? Check1 : Check5);
+    view.clip = ticked(p ? clip : Check4);
+    view.equalise = ticked(p ? Check3 : Check2);
+    view.reversePolarity = ticked(p ? Check6 : Check7);
+    view.gain = suite::readNumber(textOf(p ? Text7 : Text8));
+    view.timeLineSpacing = state_.Time_Line_Spacing;
+    RecordPainter painter(image, view);
+    if (!overdraw)
+        painter.clear();
+    painter.drawTimeLines();
+
+    // One pass over the file: the numbering words of every trace, and the
+    // pick and samples of every displayed trace.
+    if (static_cast<qint64>(fbp.size()) != n + 1)
+        fbp.resize(static_cast<size_t>(n + 1));
+    const qint64 traceBytes = file.traceLength();
+    std::vector<float> samples(static_cast<size_t>(std::max(ns, 1)));
+    auto renumber = [&](qint64 i, const QByteArray& head) {
+        const qint32 want[4] = {qint32(i), qint32(i), 1, qint32(i)};
+        for (int w = 0; w < 4; ++w)
+            if (suite::getInt32LE(head, 4 * w) != want[w])
+                file.writeInt32(i, 4 * w, want[w]);
+    };
+    const qint64 from = writable ? 1 : std::max<qint64>(1, first);
+    const qint64 to = writable ? n : std::min<qint64>(n, last);
+    for (qint64 i = from; i <= to; ++i) {
+        const bool displayed = i >= first && i <= last;
+        const qint64 offset = file.traceOffset(i);
+        state_.SU_Trace_Pos = offset;
+        std::optional<QByteArray> raw = file.readRaw(offset, displayed ? traceBytes : qint64(16));
+        if (!raw) {
+            // A cut last trace: its numbering words may still be there.
+            if (writable)
+                if (auto head = file.readRaw(offset, 16))
+                    renumber(i, *head);
+            continue;
+        }
+        if (writable)
+            renumber(i, *raw);
+        if (!displayed)
+            continue;
+        const qint16 word = suite::getInt16LE(*raw, suite::su::FirstBreak);
+        fbp[static_cast<size_t>(i)] = word / 10.0;
+        qFromLittleEndian<float>(raw->constData() + suite::su::HeaderBytes, ns, samples.data());
+        painter.drawTrace(static_cast<int>(i), samples.data(), ns, word);
+    }
+    file.close();
+    if (screen)
+        screen->update();
+
+    if (p)
+        Display_echelle_p();
+    else
+        Display_echelle_s();
+    if (screen)
+        screen->setCursor(state_.Inverse_Mode != 0 ? Qt::SizeHorCursor : Qt::CrossCursor);
+    if (ticked(p ? Check9 : Check10)) {
+        const auto& hook = p ? onTraceLineP : onTraceLineS;
+        if (hook)
+            hook();
+    }
+}
+
+void RecordScreens::Display_echelle_p()
+{
+    if (suite::PictureBox* box = controls_.Echelle_P) {
+        box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
+                                 double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));
+        paintTimeScale(box->image(), state_.First_Sample_Shown, state_.Last_Sample_Shown, state_.SU_dt);
+        box->update();
+    }
+}
+
+void RecordScreens::Display_echelle_s()
+{
+    if (suite::PictureBox* box = controls_.Echelle_S) {
+        box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
+                                 double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));
+        paintTimeScale(box->image(), state_.First_Sample_Shown, state_.Last_Sample_Shown, state_.SU_dt);
+        box->update();
+    }
+}
+
+// ---------------------------------------------------------------- mouse
+
+std::optional<qint64> RecordScreens::traceAt(double x) const
+{
+    const double count = std::fabs(double(state_.Last_Trace_Shown) - state_.First_Trace_Shown + 1);
+    if (!state_.Trace_Width || count == 0)
+        return std::nullopt;
+    const double band = *state_.Trace_Width / count;
+    if (band == 0 || !std::isfinite(x / band))
+        return std::nullopt;
+    return static_cast<qint64>(std::floor(x / band));
+}
+
+void RecordScreens::EcranP_MouseDown(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    press(Side::P, Button, X, Y);
+}
+
+void RecordScreens::EcranS_MouseDown(int Button, int Shift, double X, double Y)
+{
+    Q_UNUSED(Shift);
+    press(Side::S, Button, X, Y);
+}
+
+void RecordScreens::press(Side side, int button, double x, double y)
+{
+    suite::PictureBox* screen = side == Side::P ? controls_.EcranP : controls_.EcranS;
+    if (state_.Draw_Line_Mode) {
+        if (screen)
+            screen->setCursor(Qt::WhatsThisCursor);
+        state_.Drag_Points[0] = x;
+        state_.Drag_Points[1] = y;
+        return;
+    }
+    state_.Click_X = x;
+    if (state_.Inverse_Mode == 1) {
+        invert(side);
+        return;
+    }
+    if (state_.Zoom_Mode == 1 || (state_.Spectrum_Mode == 1 && state_.Zoom_Done == 0)) {
+        if (screen)
+            screen->setCursor(Qt::WhatsThisCursor);
+        state_.Drag_Points[0] = x;
+        state_.Drag_Points[1] = y;
+        return;
+    }
+    pick(side, button, x, y);
+}
+
+void RecordScreens::pick(Side side, int button, double x, double y)
+{
+    const bool p = side == Side::P;
+    if (suite::PictureBox* screen = p ? controls_.EcranP : controls_.EcranS)
+        screen->setCursor(Qt::SizeHorCursor);
+    if (state_.Busy) {
+        warn(QStringLiteral("A processing step is rewriting the survey files: pick again when it has ended."));
+        return;
+    }
+    const std::optional<qint64> trace = traceAt(x);
+    if (!trace || *trace < 1)
+        return;
+
+    const double shift = suite::readNumber(textOf(p ? Text25 : Text26));
+    qint64 hundredths = pickHundredths(y, state_.SU_dt, shift);
+    const bool clears = p ? button > 1 : button == 2;
+    if (clears)
+        hundredths = 0;
+    const qint64 word = firstBreakWordFor(p ? PickScreen::P : PickScreen::S, hundredths);
+    if (!fitsFirstBreakWord(word)) {
+        warn(QStringLiteral("A first break at %1 ms cannot be stored: the trace header holds "
+                            "first breaks from -3276.8 to 3276.7 ms. Nothing was written.")
+                 .arg(QString::number(hundredths / 100.0, 'f', 2)));
+        return;
+    }
+
+    const QString component = p ? state_.P_SU_File : state_.S_SU_File;
+    PickRequest request;
+    request.componentFile = component;
+    request.trace = *trace;
+    request.word = static_cast<qint16>(word);
+    request.fieldFile = state_.Raw_SU_File;
+    request.cdpSource = isSummedSFile(component, state_) ? s11FileOf(state_.Raw_SU_File) : component;
+    const PickOutcome outcome = writeFirstBreak(request);
+
+    if (outcome.componentWritten) {
+        std::vector<Variant>& fbp = p ? state_.FBP_P : state_.FBP_S;
+        if (static_cast<qint64>(fbp.size()) <= *trace)
+            fbp.resize(static_cast<size_t>(*trace + 1));
+        fbp[static_cast<size_t>(*trace)] = hundredths / 100.0;
+    }
+    if (outcome.fieldNs > 0) {
+        state_.SU_ns = static_cast<int16_t>(outcome.fieldNs);
+        state_.SU_ns_Long = outcome.fieldNs;
+    }
+    if (outcome.fieldWritten)
+        state_.SU_Trace_Pos = suite::suTraceOffset(outcome.fieldTrace, outcome.fieldNs);
+    if (!outcome.problems.isEmpty())
+        warn(outcome.problems.join(state_.Line_Break));
+    if (!outcome.componentWritten)
+        return;
+
+    if (p)
+        Display_P(state_.P_SU_File);
+    else
+        Display_S(state_.S_SU_File);
+    if (onPicked)
+        onPicked();
+}
+
+void RecordScreens::invert(Side side)
+{
+    const bool p = side == Side::P;
+    const QString path = textOf(p ? Text9 : Text6);
+    if (isReadOnlyFile(path)) {
+        prompts_.message(kScreensTitle, QStringLiteral("Not possible with read only file"),
+                         suite::Icon::None, suite::Buttons::Ok);
+        return;
+    }
+    if (state_.Busy) {
+        warn(QStringLiteral("A processing step is rewriting the survey files: try again when it has ended."));
+        return;
+    }
+    const std::optional<qint64> trace = traceAt(num(state_.Click_X));
+    if (!trace || *trace < 1)
+        return;
+    if (invertTracePolarity(path, *trace) == InversionResult::NoTrace)
+        return;
+    if (p)
+        Display_P(path);
+    else
+        Display_S(path);
+}
+
+void RecordScreens::Affiche_FBP_P()
+{
+    suite::SuFile f;
+    if (!f.open(state_.P_SU_File, suite::SuFile::ReadWrite) || !f.plausible())
+        return;
+    const qint64 last = std::min<qint64>(state_.Last_Trace_Shown, f.traceCount());
+    for (qint64 k = 1; k <= last; ++k) {
+        const double ms = k < static_cast<qint64>(state_.FBP_P.size()) ? num(state_.FBP_P[size_t(k)]) : 0.0;
+        if (const std::optional<qint16> w = suite::roundToInt16(10.0 * ms))
+            f.writeInt16(k, suite::su::FirstBreak, *w);
+    }
+}
+
+// ---------------------------------------------------------------- options
+
+void RecordScreens::stepGain(QLineEdit* box, double factor, Side side)
+{
+    const double g = suite::readNumber(box->text());
+    if (const std::optional<qint16> v = suite::roundToInt16(g * factor)) {
+        const QSignalBlocker block(box);
+        box->setText(suite::plainNumberText(*v / 10.0));
+    }
+    redraw(side);
+}
+
+void RecordScreens::Command21_Click() { stepGain(Text7, 20.0, Side::P); }
+void RecordScreens::Command20_Click() { stepGain(Text7, 5.0, Side::P); }
+void RecordScreens::Command18_Click() { stepGain(Text8, 20.0, Side::S); }
+void RecordScreens::Command19_Click() { stepGain(Text8, 5.0, Side::S); }
+
+void RecordScreens::Command13_Click()
+{
+    if (controls_.EcranS)
+        controls_.EcranS->clear();
+}
+
+void RecordScreens::Check5_Click()
+{
+    if (Check5->isChecked()) {
+        Check14->setChecked(false);
+        Check13->setChecked(false);
+    }
+    redraw(Side::S);
+}
+
+void RecordScreens::Check13_Click()
+{
+    if (Check13->isChecked())
+        Check14->setChecked(false);
+}
+
+void RecordScreens::Check14_Click()
+{
+    if (Check14->isChecked())
+        Check13->setChecked(false);
+}
+
+} // namespace tlx

@@ -1,0 +1,133 @@
+#pragma once
+// The P and S record screens of the main window: drawing of the component
+// files (Display_P, Display_S), their time scales (Display_echelle_p,
+// Display_echelle_s), the press on a screen (pick, polarity inversion, start
+// of a drag) and the view options inside Frame4 (P) and Frame5 (S).
+//
+// The screens share one trace window and one sample window in Program_State
+// (First_/Last_Trace_Shown, First_/Last_Sample_Shown, Trace_Width) with the
+// field-record screen; the mouse tools map positions through them: 400 screen
+// units per trace band, one unit per sample.
+//
+// Calls into the other folders go through the hooks below, which the main
+// window wires; an unset hook does nothing.
+
+#include "common/Prompts.h"
+#include "tellurix/Controls.h"
+#include "tellurix/ProgramState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace tlx {
+
+// Title of the record-screen tools' messages.
+inline const QString kScreensTitle = QStringLiteral("Tellurix 5");
+
+class RecordScreens : public QObject {
+    Q_OBJECT
+public:
+    RecordScreens(Program_State& state, Controls& controls, suite::Prompts& prompts,
+                  QObject* parent = nullptr);
+    ~RecordScreens() override;
+
+    // After a pick: rebuild the layer table (affiche_grille2), then compute it
+    // (Calcul_Grid2), which redraws the diagrams.
+    std::function<void()> onPicked;
+    // The kept velocity lines (Trace_Line_P / Trace_Line_S), drawn at the end
+    // of a redraw when "Keep velocity line" is ticked.
+    std::function<void()> onTraceLineP;
+    std::function<void()> onTraceLineS;
+
+    // View options of the P tab (inside Frame4).
+    QCheckBox* Check1 = nullptr;      // "Wiggle only"
+    QCheckBox* clip = nullptr;        // "Clip amplitudes"
+    QCheckBox* Check3 = nullptr;      // "Trace egalization"
+    QCheckBox* Check6 = nullptr;      // "Rev.polarity"
+    QCheckBox* Check9 = nullptr;      // "Keep velocity line"
+    QLineEdit* Text7 = nullptr;       // gain
+    QPushButton* Command21 = nullptr; // "+"
+    QPushButton* Command20 = nullptr; // "-"
+    QLineEdit* Text28 = nullptr;      // number of traces
+    QLineEdit* Text9 = nullptr;       // name of the displayed P file (the window's, or made here)
+    QLineEdit* Text25 = nullptr;      // time shift of P picks (ms)
+
+    // View options of the S tab (inside Frame5).
+    QCheckBox* Check5 = nullptr;      // "Wiggle only"
+    QCheckBox* Check4 = nullptr;      // "Clip amplitudes"
+    QCheckBox* Check2 = nullptr;      // "Trace egalization"
+    QCheckBox* Check7 = nullptr;      // "Rev.polarity"
+    QCheckBox* Check8 = nullptr;      // "Overdraw"
+    QCheckBox* Check10 = nullptr;     // "Keep velocity line"
+    QCheckBox* Check13 = nullptr;     // "Blue"
+    QCheckBox* Check14 = nullptr;     // "Red"
+    QLineEdit* Text8 = nullptr;       // gain
+    QPushButton* Command18 = nullptr; // "+"
+    QPushButton* Command19 = nullptr; // "-"
+    QLineEdit* Text27 = nullptr;      // number of traces
+    QLineEdit* Text6 = nullptr;       // name of the displayed S file (the window's, or made here)
+    QLineEdit* Text26 = nullptr;      // time shift of S picks (ms)
+    QPushButton* Command13 = nullptr; // "Clear display"
+
+    // Trace under a screen x, through the shared window; nullopt when the
+    // window is not set.
+    std::optional<qint64> traceAt(double x) const;
+
+public slots:
+    void Display_P(const QString& SUP_fichier);
+    void Display_S(const QString& SUS_fichier);
+    void Redisplay_P();
+    void Redisplay_S();
+    void Display_echelle_p();
+    void Display_echelle_s();
+
+    // Press on a screen; Button: 1 left, 2 right, 4 middle; X, Y in screen units.
+    void EcranP_MouseDown(int Button, int Shift, double X, double Y);
+    void EcranS_MouseDown(int Button, int Shift, double X, double Y);
+    void EcranS_KeyPress(int& KeyAscii) { Q_UNUSED(KeyAscii); }
+
+    // Writes the picks held in FBP_P (traces 1 .. Last_Trace_Shown) into the P file.
+    void Affiche_FBP_P();
+
+    void Command21_Click();   // P gain doubled
+    void Command20_Click();   // P gain halved
+    void Command18_Click();   // S gain doubled
+    void Command19_Click();   // S gain halved
+    void Command13_Click();   // clears the S screen
+    void Check5_Click();
+    void Check13_Click();
+    void Check14_Click();
+
+private:
+    enum class Side { P, S };
+    void draw(Side side, const QString& path);
+    void press(Side side, int button, double x, double y);
+    void pick(Side side, int button, double x, double y);
+    void invert(Side side);
+    void stepGain(QLineEdit* box, double factor, Side side);
+    void buildPanels();
+    void buildPanel(Side side, QGroupBox* frame);
+    void connectSignals();
+    void redraw(Side side);
+    void warn(const QString& text);
+
+    Program_State& state_;
+    Controls& controls_;
+    suite::Prompts& prompts_;
+    std::unique_ptr<QGroupBox> ownFrame4_;
+    std::unique_ptr<QGroupBox> ownFrame5_;
+    bool drawing_[2] = {false, false};
+};
+
+} // namespace tlx
