@@ -113,7 +113,9 @@ std::optional<QString> QtPrompts::openFile(const QString& title, const QString& 
 std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& proposed,
                                            const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(parent_, title, proposed, filter);
+    const QString path = QFileDialog::getSaveFileName(parent_, title, proposed, filter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    // Callers ask their own overwrite questions.
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -6,6 +6,7 @@
 
 #include "common/Prompts.h"
 #include "tellurix/window/MainWindow.h"
+#include "tellurix/window/Tellurix.h"
 #include "tellurix/window/frmSplash.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     suite::QtPrompts prompts;
-    tlx::MainWindow window(prompts);
+    tlx::Tellurix program(prompts);
+    tlx::MainWindow& window = program.window();
     prompts.setParent(&window);
     window.Form_Load();
 

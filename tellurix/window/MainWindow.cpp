@@ -364,8 +364,8 @@ void MainWindow::Toggle_Inverse_Mode()
 void MainWindow::Toolbar1_ButtonClick(const QString& key)
 {
     if (key == QLatin1String("open")) {
-        call(hooks.Open_Project_Dialog);
-        call(hooks.Reset_All);
+        if (hooks.Open_Project_Dialog && hooks.Open_Project_Dialog())
+            call(hooks.Reset_All);
     } else if (key == QLatin1String("save")) {
         call(hooks.Save_TLX);
     } else if (key == QLatin1String("tosu")) {
@@ -452,8 +452,8 @@ void MainWindow::Open_Recent(int n)
         return;
     }
     state_.TLX_File = path;
-    if (n == 5)
-        call(hooks.Open_Project_Dialog);
+    if (n == 5 && hooks.Open_Project_Dialog && !hooks.Open_Project_Dialog())
+        return;
     call(hooks.Load_TLX);
 }
 

@@ -34,7 +34,7 @@ struct MainWindowHooks {
     // Project file: save, open dialog (shifts the recent list, sets TLX_File),
     // load of TLX_File, and the full reload from TLX_File.
     std::function<void()> Save_TLX;
-    std::function<void()> Open_Project_Dialog;
+    std::function<bool()> Open_Project_Dialog;   // false: cancelled, nothing changed
     std::function<void()> Load_TLX;
     std::function<void()> Reset_All;
     // Velocity-line drawing mode of the record screens.

@@ -92,7 +92,7 @@ class TstTlxMainWindow : public QObject {
         h.Display_S = [this](const QString& p) { calls_ << "Display_S:" + p; };
         h.display_diagram = [this] { calls_ << "display_diagram"; };
         h.Save_TLX = [this] { calls_ << "Save_TLX"; };
-        h.Open_Project_Dialog = [this] { calls_ << "Open_Project_Dialog:" + w_->state().TLX_File; };
+        h.Open_Project_Dialog = [this] { calls_ << "Open_Project_Dialog:" + w_->state().TLX_File; return true; };
         h.Load_TLX = [this] { calls_ << "Load_TLX:" + w_->state().TLX_File; };
         h.Reset_All = [this] { calls_ << "Reset_All"; };
         w_->Form_Load();

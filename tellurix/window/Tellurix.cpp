@@ -1,0 +1,130 @@
+#include "tellurix/window/Tellurix.h"
+
+#include "tellurix/layers/Diagrams.h"
+#include "tellurix/layers/LayerTableCsv.h"
+#include "tellurix/layers/LayerTableGrid.h"
+#include "tellurix/project/FieldRecord.h"
+#include "tellurix/project/FieldScreen.h"
+#include "tellurix/project/Project.h"
+#include "tellurix/project/Separation.h"
+#include "tellurix/project/ShotTable.h"
+#include "tellurix/screens/RecordScreens.h"
+
+namespace tlx {
+
+Tellurix::Tellurix(suite::Prompts& prompts)
+    : window_(std::make_unique<MainWindow>(prompts))
+{
+    Program_State& st = window_->state();
+    Controls& c = window_->controls();
+
+    // The record screens first: they provide the file boxes Text9 and Text6
+    // that the separation and the project use.
+    screens_ = std::make_unique<RecordScreens>(st, c, prompts);
+    fieldScreen_ = std::make_unique<FieldScreen>(st, c, prompts);
+    shotTable_ = std::make_unique<ShotTable>(st, c, prompts);
+    fieldRecord_ = std::make_unique<FieldRecord>(st, c, prompts);
+    layers_ = std::make_unique<LayerTableGrid>(st, c, prompts);
+    layerCsv_ = std::make_unique<LayerTableCsv>(st, c, prompts);
+    diagrams_ = std::make_unique<Diagrams>(st, c, prompts);
+    separation_ = std::make_unique<Separation>(st, c, prompts);
+    project_ = std::make_unique<Project>(st, c, prompts);
+
+    RecordScreens* screens = screens_.get();
+    FieldScreen* field = fieldScreen_.get();
+    ShotTable* shots = shotTable_.get();
+    LayerTableGrid* layers = layers_.get();
+    LayerTableCsv* layerCsv = layerCsv_.get();
+    Diagrams* diagrams = diagrams_.get();
+    Project* project = project_.get();
+    MainWindow* window = window_.get();
+
+    const auto displayP = [screens](const QString& path) { screens->Display_P(path); };
+    const auto displayS = [screens](const QString& path) { screens->Display_S(path); };
+    const auto displayField = [field](const QString& path) { field->Display_Origine(path); };
+    const auto rebuildLayers = [layers] { layers->affiche_grille2(); };
+    const auto computeLayers = [layers] { layers->Calcul_Grid2(); };
+    const auto drawDiagrams = [diagrams] { diagrams->display_diagram(); };
+    const auto findProgram = [window](const QString& ext) {
+        return window->findAssociatedProgram ? window->findAssociatedProgram(ext) : QString();
+    };
+
+    // Main window: redraws on resize, toolbar and menu commands.
+    MainWindowHooks& h = window_->hooks;
+    h.Display_Origine = displayField;
+    h.Display_P = displayP;
+    h.Display_S = displayS;
+    h.display_diagram = drawDiagrams;
+    h.Save_TLX = [project] { project->Save_TLX(); };
+    h.Open_Project_Dialog = [project] { return project->Open_Project_Dialog(); };
+    h.Load_TLX = [project] { project->Load_TLX(); };
+    h.Reset_All = [project] { project->Reset_All(); };
+
+    // Field record: its screen and the shot table it fills.
+    fieldRecord_->setFieldScreen(field);
+    fieldRecord_->setShotTable(shots);
+    fieldRecord_->connectSignals();
+    fieldScreen_->connectSignals();
+    shotTable_->Load_TLX = [project] { project->Load_TLX(); };
+    shotTable_->findAssociatedProgram = findProgram;
+    shotTable_->connectSignals();
+
+    // Picks rebuild the layer table; every computation redraws the diagrams.
+    screens_->onPicked = [layers] {
+        layers->affiche_grille2();
+        layers->Calcul_Grid2();
+    };
+    layers_->onComputed = drawDiagrams;
+
+    layerCsv_->findAssociatedProgram = findProgram;
+    layerCsv_->connectSignals();
+
+    separation_->Display_P = displayP;
+    separation_->Display_S = displayS;
+    separation_->affiche_grille2 = rebuildLayers;
+    separation_->Calcul_Grid2 = computeLayers;
+    separation_->display_diagram = drawDiagrams;
+    separation_->connectSignals();
+
+    project_->Display_Origine = displayField;
+    project_->Display_P = displayP;
+    project_->Display_S = displayS;
+    project_->Init_Shot_Grid = [shots] { shots->Init_Shot_Grid(); };
+    project_->Scan_Depth_Range = [shots] { shots->Scan_Depth_Range(); };
+    project_->Load_Grid2 = [layerCsv](QString& path) { layerCsv->Load_Grid2(path); };
+    project_->Save_Grid2 = [layerCsv] { layerCsv->Save_Grid2(); };
+    project_->affiche_grille2 = rebuildLayers;
+    project_->display_diagram = drawDiagrams;
+    project_->Display_Dromo_PS = [diagrams] { diagrams->Display_Dromo_PS(); };
+    project_->Diagram_Tranche = [diagrams] { diagrams->Diagram_Tranche(); };
+    project_->connectSignals();
+}
+
+Tellurix::~Tellurix()
+{
+    // Controllers hold pointers into the window's controls: end them first.
+    project_.reset();
+    separation_.reset();
+    diagrams_.reset();
+    layerCsv_.reset();
+    layers_.reset();
+    fieldRecord_.reset();
+    shotTable_.reset();
+    fieldScreen_.reset();
+    screens_.reset();
+    window_.reset();
+}
+
+void Tellurix::setModuleFolder(const QString& folder)
+{
+    fieldRecord_->setModuleFolder(folder);
+    separation_->setModuleFolder(folder);
+}
+
+void Tellurix::setScriptFolder(const QString& folder)
+{
+    fieldRecord_->setScriptFolder(folder);
+    separation_->setScriptFolder(folder);
+}
+
+} // namespace tlx
