@@ -105,7 +105,7 @@ private slots:
     void clicksThatMustNotWrite();
     void inversionNegatesOneTrace();
     void sScreenOverdrawAndClear();
-    void redrawOfALargeRecordIsFast();
+    void redrawOfALargeRecordDrawsEveryTrace();
 };
 
 void TstScreens::drawsTheWindowTheWordsAndTheMarks()
@@ -400,7 +400,7 @@ void TstScreens::sScreenOverdrawAndClear()
     QCOMPARE(countColour(r.c.EcranS->image(), all, qRgb(255, 255, 255)), 300 * 400);
 }
 
-void TstScreens::redrawOfALargeRecordIsFast()
+void TstScreens::redrawOfALargeRecordDrawsEveryTrace()
 {
     QTemporaryDir dir;
     const QString path = dir.path() + "/big_P.su";
@@ -431,8 +431,8 @@ void TstScreens::redrawOfALargeRecordIsFast()
         r.rs->Display_P(path);
         best = std::min(best, t.elapsed());
     }
+    // Redraw time is measured by tools/bench_screens, not asserted here.
     qInfo("redraw of 1000 traces x 4000 samples: %lld ms", best);
-    QVERIFY2(best < 50, qPrintable(QString::number(best)));
     // The last trace is drawn too.
     QVERIFY(countColour(r.c.EcranP->image(), QRect(998, 0, 2, 600), rgb(screen_colors::unpicked())) > 0);
 }
