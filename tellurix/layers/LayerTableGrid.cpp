@@ -270,6 +270,7 @@ void LayerTableGrid::affiche_grille2()
     if (controls_.grid2->parentWidget())
         controls_.grid2->setVisible(true);
 
+    rebuildDepthsFile_ = state_.P_SU_File;
     rebuildDepths_.assign(depths.size(), std::nullopt);
     for (size_t k = 0; k < depths.size(); ++k)
         if (depths[k])
@@ -284,9 +285,12 @@ void LayerTableGrid::affiche_grille2()
 void LayerTableGrid::Correct_Depth(Variant& well_distance)
 {
     well_distance = readDistanceBox();
-    // Vertical depths: those of the last rebuild; the depths kept by a
-    // layer-table CSV load only when no P component file was read.
-    std::vector<std::optional<double>> vertical = rebuildDepths_;
+    // Vertical depths: those of the last rebuild of this survey's P file; the
+    // depths kept by a layer-table CSV load only when that file was not read
+    // (the depths of a survey opened before never reach this table).
+    std::vector<std::optional<double>> vertical;
+    if (!rebuildDepthsFile_.isEmpty() && rebuildDepthsFile_ == state_.P_SU_File)
+        vertical = rebuildDepths_;
     if (vertical.empty()) {
         for (size_t i = 1; i < state_.Grid2_Depths.size(); ++i)
             vertical.push_back(state_.Grid2_Depths[i]);

@@ -56,6 +56,8 @@ public:
     std::vector<LayerValues> values() const;
     // Vertical receiver depths (sdepth / 100) of the last rebuild, by row
     // (index i - 1); empty before the first rebuild that read a P file.
+    // Correct_Depth uses them only while P_SU_File still names the file they
+    // were read from (another survey's depths never reach this table).
     const std::vector<std::optional<double>>& rebuildDepths() const { return rebuildDepths_; }
 
     // --- Procedures -----------------------------------------------------------
@@ -97,6 +99,7 @@ private:
     Controls& controls_;
     suite::Prompts& prompts_;
     std::vector<std::optional<double>> rebuildDepths_;
+    QString rebuildDepthsFile_;   // the P component file the depths were read from
 };
 
 } // namespace tlx

@@ -59,13 +59,29 @@ bool isSummedSFile(const QString& path, const Program_State& state)
         return false;
     if (sameFile(path, state.S1_SU_File) || sameFile(path, state.S2_SU_File))
         return true;
-    const QString base = surveyBase(state.Raw_SU_File);
-    if (base.isEmpty())
-        return false;
-    for (const char* suffix : {"_S.su", "_S1.su", "_S2.su"})
-        if (sameFile(path, base + QLatin1String(suffix)))
-            return true;
+    QStringList bases{surveyBase(state.Raw_SU_File)};
+    const QString name = QFileInfo(state.Raw_SU_File).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        bases << state.Raw_SU_File.left(state.Raw_SU_File.size() - (name.size() - dot));
+    for (const QString& base : bases) {
+        if (base.isEmpty())
+            continue;
+        for (const char* suffix : {"_S.su", "_S1.su", "_S2.su"})
+            if (sameFile(path, base + QLatin1String(suffix)))
+                return true;
+    }
     return false;
+}
+
+QString s11FileForSummed(const QString& summedPath, const QString& rawSuFile)
+{
+    for (const char* suffix : {"_S.su", "_S1.su", "_S2.su"}) {
+        const QLatin1String end(suffix);
+        if (summedPath.endsWith(end, Qt::CaseInsensitive))
+            return summedPath.left(summedPath.size() - end.size()) + QStringLiteral("_S11.su");
+    }
+    return s11FileOf(rawSuFile);
 }
 
 bool isReadOnlyFile(const QString& path)

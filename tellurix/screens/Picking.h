@@ -39,8 +39,14 @@ QString surveyBase(const QString& rawSuFile);
 QString s11FileOf(const QString& rawSuFile);
 
 // True when `path` is one of the survey's summed S files (_S, _S1, _S2), whose
-// cdp holds their own trace position instead of a field-record index.
+// cdp holds their own trace position instead of a field-record index. The base
+// is taken both as the field path less its last three characters and as the
+// field path less its extension, the form the separation names its files by.
 bool isSummedSFile(const QString& path, const Program_State& state);
+// The S11 file a summed S file was built from: the summed file's own path with
+// "_S11.su" in place of its "_S.su", "_S1.su" or "_S2.su" ending, so that both
+// come from the same base; else s11FileOf(rawSuFile).
+QString s11FileForSummed(const QString& summedPath, const QString& rawSuFile);
 
 // True when two paths name the same file (same canonical path when both
 // exist, else the same text).

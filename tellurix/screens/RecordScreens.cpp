@@ -515,7 +515,8 @@ void RecordScreens::pick(Side side, int button, double x, double y)
     request.trace = *trace;
     request.word = static_cast<qint16>(word);
     request.fieldFile = state_.Raw_SU_File;
-    request.cdpSource = isSummedSFile(component, state_) ? s11FileOf(state_.Raw_SU_File) : component;
+    request.cdpSource =
+        isSummedSFile(component, state_) ? s11FileForSummed(component, state_.Raw_SU_File) : component;
     const PickOutcome outcome = writeFirstBreak(request);
 
     if (outcome.componentWritten) {

@@ -335,6 +335,19 @@ private slots:
         w.Text18->setEnabled(true);
         w.Text18->setText(QStringLiteral("30"));
         QCOMPARE(w.column(ColDepth), split("50.00,7"));
+
+        // Another survey was rebuilt before, then a project whose P file is
+        // missing was opened: its loaded depths count, never the old survey's.
+        Window v;
+        loadSurvey(v);
+        v.g->affiche_grille2();
+        v.s.P_SU_File = dir_.filePath(QStringLiteral("gone_P.su"));
+        v.g->affiche_grille2();                      // no P file: the table stays
+        v.fill(split("45,60"), split("1,2"), split("5,10"), split("10,20"));
+        v.s.Grid2_Depths = {std::nullopt, 40.0, 80.0};
+        v.Text18->setEnabled(true);
+        v.Text18->setText(QStringLiteral("30"));
+        QCOMPARE(v.column(ColDepth), split("50.00,85.44"));
     }
 
     void smoothing()

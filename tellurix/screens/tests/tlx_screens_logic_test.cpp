@@ -240,6 +240,21 @@ TEST_F(PickFiles, SummedFilesAreRecognisedByName)
     EXPECT_FALSE(isSummedSFile(sv.s11, state));
     EXPECT_FALSE(isSummedSFile(sv.p, state));
     EXPECT_EQ(s11FileOf(sv.raw), sv.s11);
+    EXPECT_EQ(s11FileForSummed(sv.s2, sv.raw), sv.s11);
+}
+
+// A field record whose extension is not two letters: the separation names the
+// component files from the path less its extension, and a pick on its sum file
+// must still be taken for one (never written at the sum trace's own cdp).
+TEST(PickNames, SumFilesOfAFieldRecordWithALongerExtension)
+{
+    Program_State state;
+    state.Raw_SU_File = QStringLiteral("/survey/line.segy");
+    EXPECT_TRUE(isSummedSFile(QStringLiteral("/survey/line_S.su"), state));
+    EXPECT_TRUE(isSummedSFile(QStringLiteral("/survey/line_S1.su"), state));
+    EXPECT_FALSE(isSummedSFile(QStringLiteral("/survey/line_S11.su"), state));
+    EXPECT_EQ(s11FileForSummed(QStringLiteral("/survey/line_S.su"), state.Raw_SU_File),
+              QStringLiteral("/survey/line_S11.su"));
 }
 
 TEST_F(PickFiles, SumFilePickGoesToTheFieldTraceTheS11FileNames)
