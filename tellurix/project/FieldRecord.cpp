@@ -214,6 +214,8 @@ QString FieldRecord::offerBlankFreeCopy(const QString& path) {
                          Icon::Question, Buttons::YesNo) != Answer::Yes)
         return path;
     const QString target = blankFreePath(path);
+    // Blanks only in the folders: the record keeps its name (the batch quotes it).
+    if (target == path) return path;
     if (QFileInfo::exists(target)) {
         prompts_.message(st_.Program_Title,
                          target + QStringLiteral(" already exists and has not been replaced: "

@@ -14,9 +14,10 @@ QString replaceLastThree(const QString& path, const QString& suffix) {
 }
 
 QString blankFreePath(const QString& path) {
-    QString p = path;
-    p.remove(QLatin1Char(' '));
-    return p;
+    const QString folder = folderOfPath(path);
+    QString name = path.mid(folder.size());
+    name.remove(QLatin1Char(' '));
+    return folder + name;
 }
 
 QString folderOfPath(const QString& path) {

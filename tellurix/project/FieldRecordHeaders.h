@@ -21,7 +21,8 @@ QString replaceLastThree(const QString& path, const QString& suffix);
 inline QString backupCopyPath(const QString& p) { return replaceLastThree(p, QStringLiteral("_BAK.SU")); }
 inline QString delayCopyPath(const QString& p) { return replaceLastThree(p, QStringLiteral("_delrt.SU")); }
 
-// The path with every blank removed.
+// The path with every blank of its file name removed; the folders are kept as
+// they are (the copy stays beside the record).
 QString blankFreePath(const QString& path);
 
 // The folder part of a path up to and including its last separator ('/' or

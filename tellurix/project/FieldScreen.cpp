@@ -146,8 +146,10 @@ void FieldScreen::Display_Origine(const QString& P) {
     w.gain = Text17_ ? suite::readNumber(Text17_->text()) : 1.0;
     w.clip = c_.A_Clik && c_.A_Clik->isChecked();
     // Traces are read in blocks of consecutive traces (one read per block).
-    const qint64 ntr = f.traceCount();
     const qint64 traceBytes = f.traceLength();
+    // Only whole traces are read: a cut last trace (counted by the rounded
+    // trace count) is drawn flat and does not spoil the block before it.
+    const qint64 ntr = qMin(f.traceCount(), f.fileSize() / traceBytes);
     const int ns = f.ns();
     // Blocks stay below the size that malloc serves from fresh pages, so the
     // memory is reused from block to block.

@@ -154,7 +154,9 @@ TEST(TlxFieldNames, DerivedPaths) {
     const Case cases[] = {
         {"/data/rec1.su", "/data/rec1_BAK.SU", "/data/rec1_delrt.SU", "/data/rec1.su", "/data/"},
         {"/my data/line 2.SU", "/my data/line 2_BAK.SU", "/my data/line 2_delrt.SU",
-         "/mydata/line2.SU", "/my data/"},
+         "/my data/line2.SU", "/my data/"},
+        {"/my data/rec.su", "/my data/rec_BAK.SU", "/my data/rec_delrt.SU", "/my data/rec.su",
+         "/my data/"},
         {"rec.su", "rec_BAK.SU", "rec_delrt.SU", "rec.su", ""},
         {"/d/ab", "/d/_BAK.SU", "/d/_delrt.SU", "/d/ab", "/d/"},
     };

@@ -277,6 +277,17 @@ void TstTlxFieldRecord::blanksInPath() {
     QCOMPARE(rig.st.Raw_SU_File, F);
     QVERIFY(rig.prompts.messages().join('\n').contains(copy + " already exists"));
     QCOMPARE(rig.c.Text4->text(), F);
+
+    // Blanks in a folder: only the file name loses its blanks, the copy stays beside the record.
+    QVERIFY(QDir(rig.dir.path()).mkdir("survey 7"));
+    const QString G = rig.make("survey 7/line 1.su", small());
+    rig.prompts.files = {G};
+    rig.prompts.answers = {Answer::No, Answer::Yes, Answer::No};
+    rig.prompts.inputs = {QStringLiteral("1")};
+    rig.record->Command15_Click();
+    const QString gCopy = rig.dir.filePath("survey 7/line1.su");
+    QCOMPARE(rig.st.Raw_SU_File, gCopy);
+    QCOMPARE(fileBytes(gCopy), fileBytes(G));
 }
 
 void TstTlxFieldRecord::backupCopy() {

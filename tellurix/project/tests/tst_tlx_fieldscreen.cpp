@@ -55,6 +55,7 @@ private slots:
     void mouseGainAndReadOut();
     void traceWindow();
     void largeRecordDrawsWhole();
+    void cutLastTraceDrawsTheOthers();
 };
 
 void TstTlxFieldScreen::elevationScalarRepaired() {
@@ -262,6 +263,28 @@ void TstTlxFieldScreen::largeRecordDrawsWhole() {
     // Redraw time is measured by tools/bench_screens, not asserted here.
     qInfo("1000 traces x 4000 samples drawn in %.1f ms", best);
     QVERIFY(countNotWhite(rig.c.ecran1->image()) > 100000);
+}
+
+void TstTlxFieldScreen::cutLastTraceDrawsTheOthers() {
+    // 25 whole traces and 0.6 of a 26th (counted by the rounded trace count):
+    // the whole traces are drawn as in the uncut record, the cut one flat.
+    FieldTestRig rig;
+    const QString F = rig.make("whole.su", survey());
+    const QString G = rig.dir.filePath("cut.su");
+    QVERIFY(QFile::copy(F, G));
+    {
+        QFile f(G);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(QByteArray(int(0.6 * (240 + 4 * 400)), '\x11'));
+    }
+    rig.c.grid->setRowCount(27);
+    rig.screen->Display_Origine(F);
+    const QImage whole = rig.c.ecran1->image().copy();
+    QVERIFY(countNotWhite(whole) > 1000);
+    rig.screen->Display_Origine(G);
+    QCOMPARE(rig.st.Last_Trace_Shown, 26);
+    QCOMPARE(rig.c.ecran1->image(), whole);
+    QVERIFY(rig.prompts.asked.isEmpty());
 }
 
 QTEST_MAIN(TstTlxFieldScreen)
