@@ -72,11 +72,15 @@ void FieldScreen::Display_Origine(const QString& P) {
     {
         suite::SuFile f;
         if (!f.open(P) || !f.plausible()) {
-            prompts_.message(kApplicationTitle,
-                             f.errorString() + st_.Line_Break + QStringLiteral("The record is not drawn."),
-                             Icon::Critical);
+            // Told once per file: the layout redraws on every resize.
+            if (P != refusedPath_)
+                prompts_.message(kApplicationTitle,
+                                 f.errorString() + st_.Line_Break + QStringLiteral("The record is not drawn."),
+                                 Icon::Critical);
+            refusedPath_ = P;
             return;
         }
+        refusedPath_.clear();
         st_.SU_ns = qint16(f.ns());
         st_.SU_ns_Long = f.ns();
         st_.SU_dt = qint16(f.dt());

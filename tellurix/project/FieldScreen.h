@@ -46,6 +46,7 @@ public slots:
     void Redisplay_Record();
 
 private:
+    QString refusedPath_;   // last file refused as not plausible
     Program_State& st_;
     Controls& c_;
     suite::Prompts& prompts_;

@@ -124,6 +124,17 @@ void Project::showWriteError(const QString& path, const QString& error)
     prompts_.message(st_.Program_Title, text, Icon::Critical, Buttons::Ok);
 }
 
+bool Project::refusedWhileBusy(const QString& action)
+{
+    if (!st_.Busy)
+        return false;
+    prompts_.message(st_.Program_Title,
+                     QStringLiteral("A step that rewrites the survey files is still running; ") + action
+                         + QStringLiteral(" the project when it has ended."),
+                     Icon::Information, Buttons::Ok);
+    return true;
+}
+
 QString Project::fileDateText() const
 {
     const QDateTime changed = QFileInfo(st_.TLX_File).lastModified();
@@ -141,13 +152,15 @@ void Project::Command14_Click()
 bool Project::Save_TLX()
 {
     const QString& title = st_.Program_Title;
+    if (refusedWhileBusy(QStringLiteral("save")))
+        return false;
     // 1, 2. The project name, proposed after the field record.
     const QString proposal = proposedProjectPath(st_.Raw_SU_File, st_.TLX_File);
     const std::optional<QString> chosen =
         prompts_.saveFile(QStringLiteral("Select a Tellurix file"), proposal, kTlxSaveFilter);
     if (!chosen || chosen->isEmpty())
         return false;
-    // 3. The extension is tested as typed: "rec.tlx" becomes "rec.tlx.TLX".
+    // 3. ".TLX" appended unless the name has it (in any letter case).
     const QString tlx = withTlxExtension(normalisedPath(*chosen));
     // 4.
     const QString proposedGrid =
@@ -213,7 +226,11 @@ void Project::Command2_Click()
     // 2. (first half) A cancelled dialog changes nothing.
     if (!Open_Project_Dialog())
         return;
-    // 1.
+    // 1. (kept aside: a refused project leaves everything as it was)
+    const auto sLine = st_.S_Velocity_Line;
+    const auto pLine = st_.P_Velocity_Line;
+    const int16_t processed = st_.Processed_Flag;
+    const bool welcomeShown = c_.Accueil && !c_.Accueil->isHidden();
     for (Variant& v : st_.S_Velocity_Line)
         v = 0.0;
     for (Variant& v : st_.P_Velocity_Line)
@@ -223,8 +240,14 @@ void Project::Command2_Click()
         c_.Accueil->hide();
     BusyCursor busy;
     // 2.
-    if (!Load_TLX())
+    if (!Load_TLX()) {
+        st_.S_Velocity_Line = sLine;
+        st_.P_Velocity_Line = pLine;
+        st_.Processed_Flag = processed;
+        if (welcomeShown)
+            c_.Accueil->show();
         return;
+    }
     // 3.
     for (int round = 0; round < 2; ++round) {
         call(Display_Dromo_PS);
@@ -252,6 +275,8 @@ void Project::Command2_Click()
 
 bool Project::Open_Project_Dialog()
 {
+    if (refusedWhileBusy(QStringLiteral("open")))
+        return false;
     const std::optional<QString> chosen =
         prompts_.openFile(QStringLiteral("Tellurix File selection"), st_.Data_Folder, kTlxOpenFilter);
     if (!chosen || chosen->size() <= 3)
@@ -290,6 +315,10 @@ bool Project::Load_TLX()
 
 bool Project::Reset_All()
 {
+    if (refusedWhileBusy(QStringLiteral("open"))) {
+        st_.TLX_File = loadedProject_;
+        return false;
+    }
     // 2. (read first: a refused project leaves the screens as they are)
     QString field = st_.Raw_SU_File, p = st_.P_SU_File, s = st_.S_SU_File;
     if (!Read_Project_File(field, p, s)) {

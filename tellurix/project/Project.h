@@ -12,6 +12,8 @@
 //   Display_Dromo_PS, Diagram_Tranche       travel-time and interval-velocity diagrams
 //
 // A cancelled open or save dialog ends the command with nothing changed.
+// While a step that rewrites the survey files runs (Program_State::Busy), the
+// project is neither opened nor saved.
 
 #include "tellurix/Controls.h"
 #include "tellurix/ProgramState.h"
@@ -71,6 +73,8 @@ private:
     void setBoxText(QLineEdit* member, const char* name, const QString& text);
     void paintShotGrid();
     void showWriteError(const QString& path, const QString& error);
+    // True (with a message) while a step that rewrites the survey files runs.
+    bool refusedWhileBusy(const QString& action);
     QString fileDateText() const;
     static void call(const std::function<void()>& f) { if (f) f(); }
 

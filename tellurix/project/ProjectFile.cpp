@@ -92,7 +92,9 @@ QString proposedProjectPath(const QString& fieldPath, const QString& current)
 
 QString withTlxExtension(const QString& typed)
 {
-    return typed.endsWith(QLatin1String(".TLX")) ? typed : typed + QStringLiteral(".TLX");
+    // Extensions are compared in any letter case: "rec.tlx" is kept as typed.
+    return typed.endsWith(QLatin1String(".TLX"), Qt::CaseInsensitive) ? typed
+                                                                      : typed + QStringLiteral(".TLX");
 }
 
 QString defaultShotGridPath(const QString& project)

@@ -49,7 +49,8 @@ std::optional<ProjectRecords> readProjectRecords(const QString& path, QString* e
 std::optional<QString> dropLast(const QString& text, int n);
 // Names derived from paths (only the file-name part changes):
 //   field "rec.su"  -> proposed project "rec.TLX"
-//   project typed without ".TLX" (case-sensitive) -> ".TLX" appended ("rec.tlx.TLX")
+//   project typed without ".TLX" (in any letter case) -> ".TLX" appended ("rec" -> "rec.TLX",
+//                                                     "rec.tlx" stays)
 //   project "rec.TLX" -> shot table "rec.CSV", overwrite backup "rec.BAK",
 //                        layer table "rec_Data.CSV", safety copy "rec_back.tlx"
 QString proposedProjectPath(const QString& fieldPath, const QString& current);

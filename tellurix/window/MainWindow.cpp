@@ -451,9 +451,13 @@ void MainWindow::Open_Recent(int n)
                          suite::Icon::Critical, suite::Buttons::Ok);
         return;
     }
+    const QString before = state_.TLX_File;
     state_.TLX_File = path;
-    if (n == 5 && hooks.Open_Project_Dialog && !hooks.Open_Project_Dialog())
+    // A cancelled open dialog changes nothing: the open project stays current.
+    if (n == 5 && hooks.Open_Project_Dialog && !hooks.Open_Project_Dialog()) {
+        state_.TLX_File = before;
         return;
+    }
     call(hooks.Load_TLX);
 }
 

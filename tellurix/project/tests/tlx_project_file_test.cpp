@@ -94,7 +94,8 @@ TEST(ProjectFile, DerivedNamesChangeOnlyTheFileName)
 {
     EXPECT_EQ(proposedProjectPath(QStringLiteral("/Data/rec.su"), QString()), QStringLiteral("/Data/rec.TLX"));
     EXPECT_EQ(proposedProjectPath(QString(), QStringLiteral("/x/cur.TLX")), QStringLiteral("/x/cur.TLX"));
-    EXPECT_EQ(withTlxExtension(QStringLiteral("/Data/rec.tlx")), QStringLiteral("/Data/rec.tlx.TLX"));
+    EXPECT_EQ(withTlxExtension(QStringLiteral("/Data/rec.tlx")), QStringLiteral("/Data/rec.tlx"));
+    EXPECT_EQ(withTlxExtension(QStringLiteral("/Data/rec.tlx.bak")), QStringLiteral("/Data/rec.tlx.bak.TLX"));
     EXPECT_EQ(withTlxExtension(QStringLiteral("/Data/rec.TLX")), QStringLiteral("/Data/rec.TLX"));
     EXPECT_EQ(withTlxExtension(QStringLiteral("/Data/rec")), QStringLiteral("/Data/rec.TLX"));
     EXPECT_EQ(defaultShotGridPath(QStringLiteral("/Data/rec.TLX")), QStringLiteral("/Data/rec.CSV"));

@@ -56,6 +56,7 @@ private slots:
     void traceWindow();
     void largeRecordDrawsWhole();
     void cutLastTraceDrawsTheOthers();
+    void implausibleRecordToldOnce();
 };
 
 void TstTlxFieldScreen::elevationScalarRepaired() {
@@ -285,6 +286,32 @@ void TstTlxFieldScreen::cutLastTraceDrawsTheOthers() {
     QCOMPARE(rig.st.Last_Trace_Shown, 26);
     QCOMPARE(rig.c.ecran1->image(), whole);
     QVERIFY(rig.prompts.asked.isEmpty());
+}
+
+
+// A record whose dt is 0 is refused without drawing; the repeated redraws of
+// the layout (every resize) do not repeat the message, another file does.
+void TstTlxFieldScreen::implausibleRecordToldOnce() {
+    FieldTestRig rig;
+    sy::Options o = survey();
+    const QString bad = rig.make("bad.su", o);
+    {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(116);
+        const char zero[2] = {0, 0};
+        f.write(zero, 2);
+    }
+    rig.c.grid->setRowCount(int(o.depths.size() * 5) + 1);
+    const QImage before = rig.c.ecran1->image();
+    rig.screen->Display_Origine(bad);
+    rig.screen->Display_Origine(bad);
+    QCOMPARE(rig.prompts.messages().size(), 1);
+    QCOMPARE(rig.c.ecran1->image(), before);
+    const QString good = rig.make("good.su", o);
+    rig.screen->Display_Origine(good);
+    rig.screen->Display_Origine(bad);
+    QCOMPARE(rig.prompts.messages().size(), 2);
 }
 
 QTEST_MAIN(TstTlxFieldScreen)

@@ -216,6 +216,7 @@ private slots:
     void safetyCopyChangesOnlyTheFileName();
     void projectNamingAFileThatIsNotSuIsRefused();
     void layerTableCommands();
+    void runningStepRefusesOpenAndSave();
 
 private:
     QTemporaryDir config_;
@@ -375,15 +376,16 @@ void TstProject::saveEdgeCases()
     QVERIFY(!r.project->Save_TLX());
     QVERIFY(!QFile::exists(d + QStringLiteral("/rec.TLX")));
 
-    // "rec.tlx" typed: saved as "rec.tlx.TLX"; the shot table proposed after it.
+    // "rec.tlx" typed: the extension counts in any letter case, the name is
+    // kept; the shot table proposed after it.
     r.prompts.asked.clear();
     r.c.Text18->setText(QStringLiteral("-3"));
-    r.saveAs(d + QStringLiteral("/rec.tlx"), d + QStringLiteral("/rec.tlx.CSV"), d + QStringLiteral("/rec_data.csv"));
-    QCOMPARE(r.st.TLX_File, d + QStringLiteral("/rec.tlx.TLX"));
+    r.saveAs(d + QStringLiteral("/rec.tlx"), d + QStringLiteral("/rec.CSV"), d + QStringLiteral("/rec_data.csv"));
+    QCOMPARE(r.st.TLX_File, d + QStringLiteral("/rec.tlx"));
     QCOMPARE(r.prompts.asked.value(1),
-             saveLine(QStringLiteral("Select a Tellurix Grid file"), d + QStringLiteral("/rec.tlx.CSV")));
+             saveLine(QStringLiteral("Select a Tellurix Grid file"), d + QStringLiteral("/rec.CSV")));
     QVERIFY(readAll(r.st.TLX_File).endsWith("\r\n-3 \r\n"));
-    QVERIFY(QFile::exists(d + QStringLiteral("/rec.tlx.CSV")));
+    QVERIFY(QFile::exists(d + QStringLiteral("/rec.CSV")));
 
     // 12.5 in the distance box.
     r.st.Shot_Grid_File = d + QStringLiteral("/second.CSV");
@@ -504,11 +506,15 @@ void TstProject::projectNamingAFileThatIsNotSuIsRefused()
     const QByteArray notSuBytes = readAll(notSu);
     QVERIFY(writeProjectRecords(bad, projectLines(r.st.Raw_SU_File, notSu, r.st.S_SU_File,
                                                   d + QStringLiteral("/rec.CSV"), 5.0)));
+    r.st.Processed_Flag = 0;   // a field record loaded, not yet processed
+    r.st.P_Velocity_Line = {1.0, 2.0, 3.0, 4.0};
     const Program_State before = r.st;
     r.calls.clear();
     r.prompts.files = {bad};
     r.project->Command2_Click();
     QVERIFY(r.prompts.messages().last().startsWith(notSu + QStringLiteral(" is not a valid SU file")));
+    QCOMPARE(r.st.Processed_Flag, int16_t(0));
+    QCOMPARE(r.st.P_Velocity_Line, before.P_Velocity_Line);
     QCOMPARE(r.st.TLX_File, before.TLX_File);
     QCOMPARE(r.st.P_SU_File, before.P_SU_File);
     QCOMPARE(r.st.Well_Distance, before.Well_Distance);
@@ -580,6 +586,41 @@ void TstProject::layerTableCommands()
     QCOMPARE(suite::gridCells(*r.c.grid2), table);   // a missing file leaves the table
     QCOMPARE(r.c.grid->item(1, 3)->background().color(), QColor(128, 255, 255));
     QCOMPARE(r.c.grid->item(2, 3)->background().color(), QColor(1, 2, 3));
+}
+
+void TstProject::runningStepRefusesOpenAndSave()
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    Rig r;
+    r.makeSurvey(d);
+    const QString tlx = d + QStringLiteral("/rec.TLX");
+    r.saveAs(tlx, d + QStringLiteral("/rec.CSV"), d + QStringLiteral("/rec_data.csv"));
+    const QByteArray saved = readAll(tlx);
+    const Program_State before = r.st;
+
+    // While the separation rewrites the survey files, neither save nor open starts.
+    r.st.Busy = true;
+    r.calls.clear();
+    r.prompts.asked.clear();
+    r.prompts.files = {d + QStringLiteral("/other.TLX")};
+    r.c.Text18->setText(QStringLiteral("99"));
+    QVERIFY(!r.project->Save_TLX());
+    r.project->Command2_Click();
+    r.st.TLX_File = d + QStringLiteral("/other.TLX");   // as a recent-project item sets it
+    QVERIFY(!r.project->Load_TLX());
+
+    const QString refused = QStringLiteral("A step that rewrites the survey files is still running; ");
+    QCOMPARE(r.prompts.messages(),
+             QStringList({refused + QStringLiteral("save the project when it has ended."),
+                          refused + QStringLiteral("open the project when it has ended."),
+                          refused + QStringLiteral("open the project when it has ended.")}));
+    QCOMPARE(int(r.prompts.files.size()), 1);   // no dialog was shown
+    QCOMPARE(readAll(tlx), saved);
+    QCOMPARE(r.st.TLX_File, tlx);
+    QCOMPARE(r.st.Recent_Files, before.Recent_Files);
+    QCOMPARE(r.st.Well_Distance, before.Well_Distance);
+    QVERIFY(r.calls.isEmpty());
 }
 
 QTEST_MAIN(TstProject)

@@ -310,6 +310,14 @@ private slots:
         calls_.clear();
         w.file5_Click();
         QCOMPARE(calls_, QStringList({"Open_Project_Dialog:" + existing, "Load_TLX:" + existing}));
+
+        // A cancelled dialog of file5 loads nothing and keeps the open project.
+        calls_.clear();
+        w.state().TLX_File = QStringLiteral("/current/now.tlx");
+        w.hooks.Open_Project_Dialog = [] { return false; };
+        w.file5_Click();
+        QVERIFY(calls_.isEmpty());
+        QCOMPARE(w.state().TLX_File, QStringLiteral("/current/now.tlx"));
     }
 
     void tabGuard()
