@@ -1,16 +1,20 @@
 // The main program: the main window with its start window.
-//   tellurix [--quit-after MS] [--tab N] [--no-splash]
+//   tellurix [--quit-after MS] [--open PROJECT] [--tab N] [--no-splash]
 // --quit-after ends the program after MS milliseconds without saving the
-// settings (smoke tests, screenshots); --tab N selects tab N after start-up;
-// --no-splash closes the start window after start-up.
+// settings (smoke tests, screenshots); --open loads the survey project PROJECT
+// (a TLX file) as the recent-project menu does; --tab N selects tab N after
+// start-up (and after the project load); --no-splash closes the start window
+// after start-up.
 
 #include "common/Prompts.h"
+#include "tellurix/project/Project.h"
 #include "tellurix/window/MainWindow.h"
 #include "tellurix/window/Tellurix.h"
 #include "tellurix/window/frmSplash.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -32,7 +36,11 @@ int main(int argc, char* argv[])
                                       QStringLiteral("Close the start window after start-up."));
     parser.addOption(quitAfter);
     parser.addOption(tab);
+    const QCommandLineOption open(QStringLiteral("open"),
+                                  QStringLiteral("Load the survey project <project> (a TLX file)."),
+                                  QStringLiteral("project"));
     parser.addOption(noSplash);
+    parser.addOption(open);
     parser.process(app);
 
     suite::QtPrompts prompts;
@@ -44,6 +52,10 @@ int main(int argc, char* argv[])
     if (parser.isSet(noSplash))
         if (QWidget* start = window.splash())
             start->close();
+    if (parser.isSet(open)) {
+        window.state().TLX_File = QFileInfo(parser.value(open)).absoluteFilePath();
+        program.project().Load_TLX();
+    }
     if (parser.isSet(tab)) {
         bool ok = false;
         const int n = parser.value(tab).toInt(&ok);

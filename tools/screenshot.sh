@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Screenshot of the tellurix main window under a virtual X server.
 #
-#   tools/screenshot.sh [--tab N] [--no-splash] [--root] OUT.png
+#   tools/screenshot.sh [--open PROJECT] [--tab N] [--no-splash] [--root] OUT.png
 #
 # Starts $BUILD_DIR/bin/tellurix (default build/) with a temporary settings
 # folder, waits until its window is mapped, and saves the window (or, with
-# --root, the whole screen) as OUT.png. --tab N selects tab N (0 to 6) first;
+# --root, the whole screen) as OUT.png. --open loads a survey project (e.g.
+# build/bin/data/demo1.tlx) first; --tab N selects tab N (0 to 6);
 # --no-splash closes the start window. Without a DISPLAY the script runs
 # itself under xvfb-run.
 set -euo pipefail
@@ -24,13 +25,14 @@ out=""
 while (($#)); do
     case $1 in
         --tab) args+=(--tab "$2"); shift 2 ;;
+        --open) args+=(--open "$2"); shift 2 ;;
         --no-splash) args+=(--no-splash); shift ;;
         --root) root=1; shift ;;
-        -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
         *) out=$1; shift ;;
     esac
 done
-[[ -n $out ]] || { echo "usage: $0 [--tab N] [--no-splash] [--root] OUT.png" >&2; exit 2; }
+[[ -n $out ]] || { echo "usage: $0 [--open PROJECT] [--tab N] [--no-splash] [--root] OUT.png" >&2; exit 2; }
 [[ -x $app ]] || { echo "no program at $app (build first)" >&2; exit 1; }
 
 config=$(mktemp -d)

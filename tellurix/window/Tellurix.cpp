@@ -1,5 +1,7 @@
 #include "tellurix/window/Tellurix.h"
 
+#include "common/PictureBox.h"
+
 #include "tellurix/layers/Diagrams.h"
 #include "tellurix/layers/LayerTableCsv.h"
 #include "tellurix/layers/LayerTableGrid.h"
@@ -98,6 +100,30 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     project_->Display_Dromo_PS = [diagrams] { diagrams->Display_Dromo_PS(); };
     project_->Diagram_Tranche = [diagrams] { diagrams->Diagram_Tranche(); };
     project_->connectSignals();
+
+    // A picture box starts a blank buffer whenever its size changes. Form_Resize
+    // redraws the boxes it resizes on the tab shown; a box on a hidden tab gets
+    // its new size only when its tab is shown (after Run Processing, on the
+    // first visit of the P and S tabs, or after a resize on another tab), while
+    // it is not visible yet: that box is drawn again then.
+    Program_State* state = &st;
+    const auto redrawWhenShown = [window](suite::PictureBox* box, std::function<void()> draw) {
+        QObject::connect(box, &suite::PictureBox::resized, window, [box, draw = std::move(draw)] {
+            if (!box->isVisible())
+                draw();
+        });
+    };
+    redrawWhenShown(c.EcranP, [screens, state] { screens->Display_P(state->P_SU_File); });
+    redrawWhenShown(c.EcranS, [screens, state] { screens->Display_S(state->S_SU_File); });
+    redrawWhenShown(c.Echelle_P, [screens] { screens->Display_echelle_p(); });
+    redrawWhenShown(c.Echelle_S, [screens] { screens->Display_echelle_s(); });
+    // The field screen sets the shared trace and sample windows: the P and S
+    // screens are drawn after it, as Form_Resize does, so that they keep theirs.
+    redrawWhenShown(c.ecran1, [field, screens, state] {
+        field->Display_Origine(state->Raw_SU_File);
+        screens->Display_P(state->P_SU_File);
+        screens->Display_S(state->S_SU_File);
+    });
 }
 
 Tellurix::~Tellurix()

@@ -1,0 +1,148 @@
+// make_demo: makes the demo survey of the program folder (data/demo1.tlx) by
+// running the main program itself, offscreen, through the whole road of a
+// survey with scripted answers. The build runs it after the modules are built.
+//
+//   make_demo [--out FOLDER] [--modules FOLDER]
+//
+//   --out      where the survey is written (default: <program folder>/data)
+//   --modules  folder of the Seismic Unix modules (default: the program folder)
+//
+// The field record is the standard layered model of
+// tellurix/project/SyntheticSurvey.h (four layers, tops 0, 10, 25 and 40 m,
+// Vp 1600/2200/3000/4000 m/s, Vs 400/800/1500/2200 m/s, shots 5 m from the
+// well): 20 receiver depths from 2.5 m to 50 m every 2.5 m, five traces per
+// depth (P, S11, S12, S21, S22), 1000 samples of 250 microseconds, depths and
+// trace types in the headers. Everything after the field record is made by
+// the program's own procedures, driven as a user drives them:
+//
+//   1. "Load a SU file" on demo1.su, the shot table filled from the headers,
+//      shot-to-well distance 5;
+//   2. "Run Processing" (susort and suwind through the batch file, the S sums);
+//   3. every S and P trace picked by a mouse click on its screen at the model's
+//      travel time (the pick is written into the component file and the field
+//      record, the layer table and the diagrams follow each pick);
+//   4. the layer numbers typed into the layer table so that each model layer
+//      is one layer, "Compute", the distance 5 typed into the distance box
+//      (shot-to-receiver distances), "Compute" again;
+//   5. "Save a TLX file": demo1.tlx, the shot table demo1.CSV and the layer
+//      table demo1_Data.CSV.
+//
+// The settings are kept in a temporary folder: the user's settings are never
+// touched. Files of an earlier demo (demo1*) in the output folder are removed
+// first.
+
+#include "common/ProgramStarter.h"
+#include "tellurix/Controls.h"
+#include "tellurix/ProgramState.h"
+#include "tellurix/layers/LayerTable.h"
+#include "tellurix/project/SyntheticSurvey.h"
+#include "tellurix/window/SurveyDriver.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace tlx;
+
+namespace {
+
+int failed(const QString& text)
+{
+    std::fprintf(stderr, "make_demo: %s\n", qPrintable(text));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    if (!config.isValid())
+        return failed(QStringLiteral("no temporary folder for the settings"));
+    qputenv("TELLURIX_CONFIG_DIR", config.path().toUtf8());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("make_demo"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Makes the demo survey data/demo1.tlx"));
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption modulesOption(QStringLiteral("modules"),
+                                           QStringLiteral("Folder of the Seismic Unix modules."),
+                                           QStringLiteral("folder"));
+    parser.addOption(outOption);
+    parser.addOption(modulesOption);
+    parser.process(app);
+
+    const QString programFolder = suite::programFolder();
+    const QString out = QDir(parser.isSet(outOption) ? parser.value(outOption)
+                                                     : programFolder + QStringLiteral("/data"))
+                            .absolutePath();
+    const QString modules = QDir(parser.isSet(modulesOption) ? parser.value(modulesOption)
+                                                             : programFolder)
+                                .absolutePath();
+    if (!QDir().mkpath(out))
+        return failed(out + QStringLiteral(" cannot be created"));
+    QDir outDir(out);
+    for (const QString& name : outDir.entryList({QStringLiteral("demo1*")}, QDir::Files))
+        if (!outDir.remove(name))
+            return failed(outDir.filePath(name) + QStringLiteral(" of an earlier demo cannot be removed"));
+    QTemporaryDir scripts;
+    if (!scripts.isValid())
+        return failed(QStringLiteral("no temporary folder for the batch files"));
+
+    // The field record.
+    const synth::Model model = synth::Model::standard();
+    synth::Options options;
+    options.depths = synth::Options::depthRange(2.5, 2.5, 20);
+    options.ns = 1000;
+    options.dtMicro = 250;
+    const QString field = outDir.filePath(QStringLiteral("demo1.su"));
+    std::string why;
+    if (!synth::writeSurvey(field.toStdString(), model, options, &why))
+        return failed(QString::fromStdString(why));
+    std::vector<ShotEntry> shots;
+    for (const synth::TraceInfo& t : synth::layout(model, options))
+        shots.push_back({t.depth, QString::fromLatin1(synth::typeText(t.type))});
+
+    // The road.
+    SurveyDriver d;
+    d.setModuleFolder(modules);
+    d.setScriptFolder(scripts.path());
+    const QString distance = QStringLiteral("5");
+    const bool ok = d.loadFieldRecord(field, distance)
+                    && d.setShotTable(shots)
+                    && d.runProcessing()
+                    && d.pickAll(model)
+                    && d.groupLayers(model)
+                    && d.compute()
+                    && d.typeWellDistance(distance)
+                    && d.compute()
+                    && d.saveProject(outDir.filePath(QStringLiteral("demo1.tlx")),
+                                     outDir.filePath(QStringLiteral("demo1.CSV")),
+                                     outDir.filePath(QStringLiteral("demo1_Data.CSV")));
+    if (!ok)
+        return failed(d.error());
+
+    // What the layer table came to.
+    const QTableWidget* grid2 = d.controls().grid2;
+    auto text = [grid2](int r, int c) {
+        const QTableWidgetItem* item = grid2->item(r, c);
+        return item ? item->text().trimmed() : QString();
+    };
+    std::printf("make_demo: %s\n", qPrintable(d.state().TLX_File));
+    std::printf("  depth  layer     Tp     Ts     Vp     Vs\n");
+    for (int r = 1; r < grid2->rowCount(); ++r)
+        std::printf("  %5s  %5s  %5s  %5s  %5s  %5s\n", qPrintable(text(r, ColDepth)),
+                    qPrintable(text(r, ColLayer)), qPrintable(text(r, ColTp)), qPrintable(text(r, ColTs)),
+                    qPrintable(text(r, ColVp)), qPrintable(text(r, ColVs)));
+    return 0;
+}
