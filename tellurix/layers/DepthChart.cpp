@@ -58,11 +58,13 @@ QFont withPointSize(QFont f, int points)
 
 } // namespace
 
-double niceStep(double span)
+double niceStep(double span) { return niceStep(span, 8); }
+
+double niceStep(double span, int steps)
 {
     if (!(span > 0.0) || !std::isfinite(span))
         return 1.0;
-    const double raw = span / 8.0;                 // five to ten grid steps
+    const double raw = span / std::max(1, steps);
     const double mag = std::pow(10.0, std::floor(std::log10(raw)));
     const double f = raw / mag;
     const double m = f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0;
@@ -358,13 +360,19 @@ void DepthChart::applyAxis(Axis a, double lo, double hi, bool haveData)
     }
     m.shownRange = {min, max};
     q->setRange(min, max);
+    // The value axis runs across a half-width chart: fewer labels, so that
+    // four- and five-digit moduli and velocities are not cut short.
+    int steps = 8;
+    if (a == Axis::Value && view_ && view_->width() > 0)
+        steps = std::clamp(view_->width() / 90, 2, 8);
     if (m.autoGrid) {
         q->setTickType(QValueAxis::TicksDynamic);
-        q->setTickInterval(niceStep(max - min));
+        q->setTickInterval(niceStep(max - min, steps));
     } else {
         q->setTickType(QValueAxis::TicksFixed);
-        q->setTickCount(5);
+        q->setTickCount(std::min(5, steps + 1));
     }
+    q->setLabelFormat(QStringLiteral("%.5g"));
     q->setReverse(m.reversed);
     q->setTitleText(m.title);
     q->setTitleFont(withPointSize(q->titleFont(), m.fontSize));

@@ -213,5 +213,7 @@ private:
 struct NiceScale { double min; double max; double step; };
 NiceScale niceScale(double dataMin, double dataMax);
 double niceStep(double span);
+// The same with about `steps` grid steps over the span.
+double niceStep(double span, int steps);
 
 } // namespace tlx
