@@ -110,6 +110,16 @@ PickOutcome writeFirstBreak(const PickRequest& req)
         suite::SuFile probe;
         if (probe.open(req.componentFile, suite::SuFile::ReadOnly)) {
             out.traceInFile = probe.ns() >= 1 && req.trace >= 1 && req.trace <= probe.traceCount();
+            // A file cut since it was drawn (or damaged) is not written into.
+            if (out.traceInFile && probe.fileSize() % probe.traceLength() != 0) {
+                out.problems << QStringLiteral("The first break was not written: %1 does not hold a whole "
+                                               "number of traces (%2 bytes, traces of %3 bytes); it has been "
+                                               "cut or changed since it was drawn.")
+                                    .arg(req.componentFile)
+                                    .arg(probe.fileSize())
+                                    .arg(probe.traceLength());
+                return out;
+            }
         }
         if (!out.traceInFile)
             return out;

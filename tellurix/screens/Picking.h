@@ -73,7 +73,9 @@ struct PickOutcome {
 
 // Writes the word into the component file and, when the field record and the
 // cdp source allow it, into the field record at the trace the cdp names.
-// A trace outside the component file changes nothing and reports nothing.
+// A trace outside the component file changes nothing and reports nothing; a
+// component file that does not hold a whole number of traces is not written
+// (reported in problems).
 PickOutcome writeFirstBreak(const PickRequest& request);
 
 enum class InversionResult { Done, ReadOnly, NoTrace, Failed };

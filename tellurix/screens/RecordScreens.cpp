@@ -10,12 +10,8 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QBoxLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QtEndian>
@@ -26,60 +22,6 @@
 namespace tlx {
 
 namespace {
-
-// Refuses every typed character of a gain box but ".0123456789" and backspace,
-// with a beep.
-class GainKeyFilter : public QObject {
-public:
-    GainKeyFilter(suite::Prompts& prompts, QObject* parent) : QObject(parent), prompts_(prompts) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1) {
-                const int key = text.at(0).unicode();
-                if ((key >= 32 || key == 8)
-                    && suite::Key_Filter(key, QStringLiteral(".0123456789"), true, prompts_) == 0)
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    suite::Prompts& prompts_;
-};
-
-QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, bool ticked,
-                     const QString& tip = QString())
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(ticked);
-    if (!tip.isEmpty())
-        c->setToolTip(tip);
-    return c;
-}
-
-QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, const QString& tip = QString())
-{
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        e->setToolTip(tip);
-    return e;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = QString())
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
 
 bool ticked(const QCheckBox* c) { return c && c->isChecked(); }
 QString textOf(const QLineEdit* e) { return e ? e->text() : QString(); }
@@ -95,154 +37,6 @@ RecordScreens::RecordScreens(Program_State& state, Controls& controls, suite::Pr
 }
 
 RecordScreens::~RecordScreens() = default;
-
-// ---------------------------------------------------------------- panels
-
-void RecordScreens::buildPanels()
-{
-    QGroupBox* f4 = controls_.Frame4;
-    if (!f4) {
-        ownFrame4_ = std::make_unique<QGroupBox>();
-        ownFrame4_->setObjectName(QStringLiteral("Frame4"));
-        f4 = ownFrame4_.get();
-    }
-    QGroupBox* f5 = controls_.Frame5;
-    if (!f5) {
-        ownFrame5_ = std::make_unique<QGroupBox>();
-        ownFrame5_->setObjectName(QStringLiteral("Frame5"));
-        f5 = ownFrame5_.get();
-    }
-    buildPanel(Side::P, f4);
-    buildPanel(Side::S, f5);
-}
-
-void RecordScreens::buildPanel(Side side, QGroupBox* frame)
-{
-    const bool p = side == Side::P;
-    const QString keepTip = QStringLiteral("If checked the computed velocity line will be displayed");
-    const QString gainTip = QStringLiteral("Enter a scale factor or click with the mouse");
-    const QString countTip = QStringLiteral("Number of traces to display on screen");
-    const QString plusTip = QStringLiteral("click here to enlarge trace size");
-    const QString minusTip = QStringLiteral("click here to reduce trace size");
-
-    auto* panel = new QWidget(frame);
-    panel->setObjectName(p ? QStringLiteral("ViewOptionsP") : QStringLiteral("ViewOptionsS"));
-    auto* rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(2, 2, 2, 2);
-    rows->setSpacing(2);
-    auto* row0 = new QHBoxLayout;
-    auto* row1 = new QHBoxLayout;
-    rows->addLayout(row0);
-    rows->addLayout(row1);
-
-    QCheckBox* wiggle = makeCheck(panel, p ? "Check1" : "Check5", QStringLiteral("Wiggle only"), false);
-    QCheckBox* clipBox = makeCheck(panel, p ? "clip" : "Check4", QStringLiteral("Clip amplitudes"), false);
-    QCheckBox* egal = makeCheck(panel, p ? "Check3" : "Check2", QStringLiteral("Trace egalization"), true);
-    QCheckBox* rev = makeCheck(panel, p ? "Check6" : "Check7", QStringLiteral("Rev.polarity"), false);
-    QCheckBox* keep = makeCheck(panel, p ? "Check9" : "Check10", QStringLiteral("Keep velocity line"), true, keepTip);
-    QLineEdit* gain = makeEdit(panel, p ? "Text7" : "Text8", QStringLiteral("1"), gainTip);
-    QPushButton* plus = makeButton(panel, p ? "Command21" : "Command18", QStringLiteral("+"), plusTip);
-    QPushButton* minus = makeButton(panel, p ? "Command20" : "Command19", QStringLiteral("-"), minusTip);
-    QLineEdit* count = makeEdit(panel, p ? "Text28" : "Text27", QString(), countTip);
-    QLineEdit* shift = makeEdit(panel, p ? "Text25" : "Text26", QStringLiteral("0"));
-    // The name box is the window's when it made one, else it lives here.
-    QLineEdit*& nameSlot = p ? controls_.Text9 : controls_.Text6;
-    if (!nameSlot)
-        nameSlot = makeEdit(panel, p ? "Text9" : "Text6", QString(),
-                            p ? QString() : QStringLiteral("Name of the displayed SU file"));
-    QLineEdit* name = nameSlot;
-    gain->installEventFilter(new GainKeyFilter(prompts_, gain));
-    plus->setMaximumWidth(28);
-    minus->setMaximumWidth(28);
-    gain->setMaximumWidth(60);
-    count->setMaximumWidth(60);
-    shift->setMaximumWidth(60);
-
-    // Row 0: traces, gain, time shift (and the S screen's extras);
-    // row 1: drawing options; then the displayed file.
-    row0->addWidget(new QLabel(QStringLiteral("Traces"), panel));
-    row0->addWidget(count);
-    row0->addSpacing(8);
-    row0->addWidget(new QLabel(QStringLiteral("Gain"), panel));
-    row0->addWidget(gain);
-    row0->addWidget(plus);
-    row0->addWidget(minus);
-    row0->addSpacing(8);
-    row0->addWidget(new QLabel(p ? QStringLiteral("Time shift to apply (ms)")
-                                 : QStringLiteral("Time shift to apply to FB (ms)"),
-                               panel));
-    row0->addWidget(shift);
-    for (QCheckBox* c : {wiggle, clipBox, egal, rev, keep})
-        row1->addWidget(c);
-    if (p) {
-        Check1 = wiggle; clip = clipBox; Check3 = egal; Check6 = rev; Check9 = keep;
-        Text7 = gain; Command21 = plus; Command20 = minus; Text28 = count; Text9 = name; Text25 = shift;
-    } else {
-        Check5 = wiggle; Check4 = clipBox; Check2 = egal; Check7 = rev; Check10 = keep;
-        Text8 = gain; Command18 = plus; Command19 = minus; Text27 = count; Text6 = name; Text26 = shift;
-        Check8 = makeCheck(panel, "Check8", QStringLiteral("Overdraw"), false,
-                           QStringLiteral("If checked, traces will be overdrawn"));
-        Check13 = makeCheck(panel, "Check13", QStringLiteral("Blue"), false);
-        Check14 = makeCheck(panel, "Check14", QStringLiteral("Red"), false);
-        Command13 = makeButton(panel, "Command13", QStringLiteral("Clear display"));
-        row1->addWidget(Check8);
-        row0->addSpacing(8);
-        row0->addWidget(Check13);
-        row0->addWidget(Check14);
-        row0->addWidget(Command13);
-    }
-    row0->addStretch(1);
-    row1->addStretch(1);
-    if (name->parentWidget() == panel)
-        rows->addWidget(name);
-
-    if (QLayout* outer = frame->layout()) {
-        outer->addWidget(panel);
-    } else {
-        auto* v = new QVBoxLayout(frame);
-        v->setContentsMargins(2, 2, 2, 2);
-        v->addWidget(panel);
-    }
-}
-
-void RecordScreens::connectSignals()
-{
-    auto redrawP = [this] { redraw(Side::P); };
-    auto redrawS = [this] { redraw(Side::S); };
-    for (QCheckBox* c : {Check1, clip, Check3, Check6})
-        connect(c, &QCheckBox::toggled, this, redrawP);
-    for (QCheckBox* c : {Check4, Check2, Check7})
-        connect(c, &QCheckBox::toggled, this, redrawS);
-    connect(Check5, &QCheckBox::toggled, this, &RecordScreens::Check5_Click);
-    connect(Check13, &QCheckBox::toggled, this, &RecordScreens::Check13_Click);
-    connect(Check14, &QCheckBox::toggled, this, &RecordScreens::Check14_Click);
-    connect(Text7, &QLineEdit::textChanged, this, redrawP);
-    connect(Text8, &QLineEdit::textChanged, this, redrawS);
-    connect(Command21, &QPushButton::clicked, this, &RecordScreens::Command21_Click);
-    connect(Command20, &QPushButton::clicked, this, &RecordScreens::Command20_Click);
-    connect(Command18, &QPushButton::clicked, this, &RecordScreens::Command18_Click);
-    connect(Command19, &QPushButton::clicked, this, &RecordScreens::Command19_Click);
-    connect(Command13, &QPushButton::clicked, this, &RecordScreens::Command13_Click);
-    if (controls_.HScroll1)
-        connect(controls_.HScroll1, &QScrollBar::valueChanged, this, redrawP);
-    if (controls_.VScroll1)
-        connect(controls_.VScroll1, &QScrollBar::valueChanged, this, redrawP);
-    if (controls_.HScroll2)
-        connect(controls_.HScroll2, &QScrollBar::valueChanged, this, redrawS);
-    if (controls_.VScroll2)
-        connect(controls_.VScroll2, &QScrollBar::valueChanged, this, redrawS);
-    auto button = [](Qt::MouseButton b) { return static_cast<int>(b) & 7; };
-    if (controls_.EcranP)
-        connect(controls_.EcranP, &suite::PictureBox::mousePressed, this,
-                [this, button](Qt::MouseButton b, Qt::KeyboardModifiers, QPointF pos) {
-                    EcranP_MouseDown(button(b), 0, pos.x(), pos.y());
-                });
-    if (controls_.EcranS)
-        connect(controls_.EcranS, &suite::PictureBox::mousePressed, this,
-                [this, button](Qt::MouseButton b, Qt::KeyboardModifiers, QPointF pos) {
-                    EcranS_MouseDown(button(b), 0, pos.x(), pos.y());
-                });
-}
 
 void RecordScreens::redraw(Side side)
 {
@@ -518,6 +312,16 @@ void RecordScreens::pick(Side side, int button, double x, double y)
     request.cdpSource =
         isSummedSFile(component, state_) ? s11FileForSummed(component, state_.Raw_SU_File) : component;
     const PickOutcome outcome = writeFirstBreak(request);
+    // A trace that was drawn but is no longer in the file: the file has been
+    // cut or replaced since it was drawn.
+    const std::vector<Variant>& drawn = p ? state_.FBP_P : state_.FBP_S;
+    if (!outcome.traceInFile && outcome.problems.isEmpty() && *trace < static_cast<qint64>(drawn.size())) {
+        warn(QStringLiteral("Trace %1 is no longer in %2: the file has been cut or changed since it was "
+                            "drawn. Nothing was written.")
+                 .arg(*trace)
+                 .arg(component));
+        return;
+    }
 
     if (outcome.componentWritten) {
         std::vector<Variant>& fbp = p ? state_.FBP_P : state_.FBP_S;
@@ -579,50 +383,6 @@ void RecordScreens::Affiche_FBP_P()
         if (const std::optional<qint16> w = suite::roundToInt16(10.0 * ms))
             f.writeInt16(k, suite::su::FirstBreak, *w);
     }
-}
-
-// ---------------------------------------------------------------- options
-
-void RecordScreens::stepGain(QLineEdit* box, double factor, Side side)
-{
-    const double g = suite::readNumber(box->text());
-    if (const std::optional<qint16> v = suite::roundToInt16(g * factor)) {
-        const QSignalBlocker block(box);
-        box->setText(suite::plainNumberText(*v / 10.0));
-    }
-    redraw(side);
-}
-
-void RecordScreens::Command21_Click() { stepGain(Text7, 20.0, Side::P); }
-void RecordScreens::Command20_Click() { stepGain(Text7, 5.0, Side::P); }
-void RecordScreens::Command18_Click() { stepGain(Text8, 20.0, Side::S); }
-void RecordScreens::Command19_Click() { stepGain(Text8, 5.0, Side::S); }
-
-void RecordScreens::Command13_Click()
-{
-    if (controls_.EcranS)
-        controls_.EcranS->clear();
-}
-
-void RecordScreens::Check5_Click()
-{
-    if (Check5->isChecked()) {
-        Check14->setChecked(false);
-        Check13->setChecked(false);
-    }
-    redraw(Side::S);
-}
-
-void RecordScreens::Check13_Click()
-{
-    if (Check13->isChecked())
-        Check14->setChecked(false);
-}
-
-void RecordScreens::Check14_Click()
-{
-    if (Check14->isChecked())
-        Check13->setChecked(false);
 }
 
 } // namespace tlx

@@ -10,7 +10,9 @@
 // units per trace band, one unit per sample.
 //
 // Calls into the other folders go through the hooks below, which the main
-// window wires; an unset hook does nothing.
+// window wires; an unset hook does nothing. The option panels, their events,
+// the bitmap export and the time-line spacing item ("time_line", found under
+// Controls::menuBar) are in RecordScreensOptions.cpp.
 
 #include "common/Prompts.h"
 #include "tellurix/Controls.h"
@@ -62,6 +64,11 @@ public:
     QLineEdit* Text28 = nullptr;      // number of traces
     QLineEdit* Text9 = nullptr;       // name of the displayed P file (the window's, or made here)
     QLineEdit* Text25 = nullptr;      // time shift of P picks (ms)
+    QPushButton* Command4 = nullptr;  // "Display"
+    QPushButton* Command23 = nullptr; // "Full display"
+    QPushButton* Command11 = nullptr; // "Load SU file"
+    QPushButton* Command17 = nullptr; // "Save as BMP" (save dialog)
+    QPushButton* Command34 = nullptr; // "BMP" (input box)
 
     // View options of the S tab (inside Frame5).
     QCheckBox* Check5 = nullptr;      // "Wiggle only"
@@ -79,6 +86,11 @@ public:
     QLineEdit* Text6 = nullptr;       // name of the displayed S file (the window's, or made here)
     QLineEdit* Text26 = nullptr;      // time shift of S picks (ms)
     QPushButton* Command13 = nullptr; // "Clear display"
+    QPushButton* Command5 = nullptr;  // "Display"
+    QPushButton* Command22 = nullptr; // "Full display"
+    QPushButton* Command6 = nullptr;  // "Load SU File"
+    QPushButton* Command38 = nullptr; // "Save as BMP" (save dialog)
+    QPushButton* Command24 = nullptr; // "BMP" (input box)
 
     // Trace under a screen x, through the shared window; nullopt when the
     // window is not set.
@@ -109,6 +121,25 @@ public slots:
     void Check13_Click();
     void Check14_Click();
 
+    // Press on a gain box; Button: 1 left, 2 right, 4 middle.
+    void Text7_MouseDown(int Button);
+    void Text8_MouseDown(int Button);
+    void Command4_Click();    // P "Display"
+    void Command5_Click();    // S "Display"
+    void Command23_Click();   // P "Full display"
+    void Command22_Click();   // S "Full display"
+    void Command11_Click();   // P "Load SU file"
+    void Command6_Click();    // S "Load SU File"
+    void Command17_Click();   // P screen as BMP, save dialog
+    void Command38_Click();   // S screen as BMP, save dialog
+    void Command34_Click();   // P screen as BMP, input box
+    void Command24_Click();   // S screen as BMP, input box
+    // Configuration menu "Time line spacing".
+    void time_line_Click();
+    // Passes digits and backspace only, with a beep for any other key
+    // (KeyAscii becomes 0).
+    void Spare_Digit_Filter(int& KeyAscii);
+
 private:
     enum class Side { P, S };
     void draw(Side side, const QString& path);
@@ -116,6 +147,12 @@ private:
     void pick(Side side, int button, double x, double y);
     void invert(Side side);
     void stepGain(QLineEdit* box, double factor, Side side);
+    void multiplyGain(QLineEdit* box, int button, Side side);
+    void display(Side side, bool fullWindow);
+    void load(Side side);
+    void saveBmpDialog(Side side);
+    void saveBmpInput(Side side);
+    void saveScreen(Side side, const QString& path);
     void buildPanels();
     void buildPanel(Side side, QGroupBox* frame);
     void connectSignals();

@@ -7,8 +7,11 @@
 #include "tellurix/screens/Picking.h"
 #include "tellurix/screens/RecordPainter.h"
 #include "tellurix/screens/TimeScale.h"
+#include "tellurix/screens/ViewOptions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -364,4 +367,78 @@ TEST_F(PickFiles, InversionNegatesOneTraceAndTwiceRestores)
     EXPECT_EQ(fx::bytesOf(sv.p), before);
     EXPECT_EQ(invertTracePolarity(sv.p, 4), InversionResult::NoTrace);
     EXPECT_EQ(fx::bytesOf(sv.p), before);
+}
+
+// ---------------------------------------------------------------- view options
+
+TEST(ViewOptions, GainStepsToOneDecimalAndKeepsTheTextOnOverflow)
+{
+    struct Case { double gain, factor; std::optional<double> expected; };
+    const Case cases[] = {
+        {1, kGainUp, 2}, {2, kGainUp, 4}, {0, kGainUp, 0}, {0.15, kGainUp, 0.3},
+        {1, kGainDown, 0.5}, {0.5, kGainDown, 0.2}, {0.2, kGainDown, 0.1}, {0.1, kGainDown, 0},
+        {1638.35, kGainUp, 3276.7}, {-1638.4, kGainUp, -3276.8},
+        {1638.4, kGainUp, std::nullopt}, {7000, kGainDown, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(steppedGain(c.gain, c.factor), c.expected) << c.gain << " x " << c.factor;
+    EXPECT_EQ(clickedGain(2, true), 3.0);
+    EXPECT_EQ(clickedGain(2, false), 1.0);
+    EXPECT_EQ(clickedGain(1.5e308, true), std::nullopt);
+}
+
+TEST(ViewOptions, ProposedPictureNames)
+{
+    struct Case { const char* box; bool complete; const char* expected; };
+    const Case cases[] = {
+        {"/d/rec_P.su", true, "/d/rec_P.bmp"},
+        {"/d/rec_S.SU", true, "/d/rec_S.bmp"},
+        {"/d/rec_P.su", false, "/d/rec_P.bmp"},
+        {"/d/rec.sgy", true, "/d/rec.sbmp.bmp"},
+        {"/d/rec.sgy", false, "/d/rec.sbmp"},
+        {"", true, "bmp.bmp"},
+        {"a", false, "bmp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(proposedBmpName(QString::fromUtf8(c.box), c.complete), QString::fromUtf8(c.expected)) << c.box;
+    EXPECT_TRUE(hasBmpExtension(QStringLiteral("x.BmP")));
+    EXPECT_FALSE(hasBmpExtension(QStringLiteral("xbmp")));
+}
+
+TEST(ViewOptions, TimeLineSpacingAnswers)
+{
+    struct Case { std::optional<QString> answer; std::optional<qint16> expected; };
+    const Case cases[] = {
+        {std::nullopt, 0}, {QString(), 0}, {QStringLiteral("25"), 25}, {QStringLiteral(" 30 ms"), 30},
+        {QStringLiteral("12.5"), 12}, {QStringLiteral("13.5"), 14}, {QStringLiteral("abc"), 0},
+        {QStringLiteral("-5"), -5}, {QStringLiteral("32767"), 32767}, {QStringLiteral("40000"), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timeLineSpacingFrom(c.answer), c.expected) << qPrintable(c.answer.value_or("<cancel>"));
+}
+
+TEST(ViewOptions, BitmapHoldsThePictureAndAFailedWriteLeavesNothing)
+{
+    QTemporaryDir dir;
+    QImage image(37, 21, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < 37; ++x)
+        image.setPixel(x, x % 21, qRgb(0, 0, 255));
+    image.setPixel(36, 20, qRgb(255, 0, 0));
+
+    const QString path = dir.filePath(QStringLiteral("screen.bmp"));
+    ASSERT_TRUE(writeBmp(image, path));
+    EXPECT_TRUE(fx::bytesOf(path).startsWith("BM"));
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    const QImage back = reader.read();
+    ASSERT_EQ(back.size(), image.size());
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image);
+
+    // A folder that does not exist, and a picture of nothing: false, a reason, no file.
+    QString why;
+    EXPECT_FALSE(writeBmp(image, dir.filePath(QStringLiteral("none/screen.bmp")), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(writeBmp(QImage(), dir.filePath(QStringLiteral("empty.bmp")), &why));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("screen.bmp")}));
 }

@@ -1,7 +1,7 @@
 // The P and S record screens driven offscreen: drawing checked by pixels,
 // picks and polarity inversion by mouse clicks checked in the files.
 
-#include "ScreensFixture.h"
+#include "ScreensRig.h"
 
 #include "common/PictureBox.h"
 #include "common/Prompts.h"
@@ -23,76 +23,8 @@
 
 using namespace tlx;
 namespace fx = screens_fixture;
+using namespace screens_rig;
 
-namespace {
-
-// Screens of 300 x 400 pixels: with the three traces of the fixture each
-// trace band is 100 pixels wide, and with the sample window 1..201 one pixel
-// row is half a sample (pixel row r shows y = 1 + r / 2).
-struct Rig {
-    QWidget host;
-    Controls c;
-    Program_State st;
-    suite::ScriptedPrompts prompts;
-    std::unique_ptr<RecordScreens> rs;
-    int picked = 0;
-
-    explicit Rig(const fx::Survey& sv, QSize screen = QSize(300, 400))
-    {
-        host.resize(screen.width() * 2 + 600, screen.height() + 60);
-        auto box = [&](const char* name, QRect g) {
-            auto* b = new suite::PictureBox(&host);
-            b->setObjectName(QLatin1String(name));
-            b->setGeometry(g);
-            return b;
-        };
-        const int w = screen.width(), h = screen.height();
-        c.EcranP = box("EcranP", QRect(0, 0, w, h));
-        c.Echelle_P = box("Echelle_P", QRect(w, 0, 40, h));
-        c.EcranS = box("EcranS", QRect(w + 50, 0, w, h));
-        c.Echelle_S = box("Echelle_S", QRect(2 * w + 50, 0, 40, h));
-        c.HScroll1 = new QScrollBar(Qt::Horizontal, &host);
-        c.HScroll1->setGeometry(0, h, w, 16);
-        c.HScroll2 = new QScrollBar(Qt::Horizontal, &host);
-        c.HScroll2->setGeometry(w + 50, h, w, 16);
-        c.Frame4 = new QGroupBox(&host);
-        c.Frame4->setGeometry(2 * w + 100, 0, 240, h);
-        c.Frame5 = new QGroupBox(&host);
-        c.Frame5->setGeometry(2 * w + 350, 0, 240, h);
-        host.show();
-        QTest::qWaitForWindowExposed(&host);
-        for (auto* b : {c.EcranP, c.EcranS, c.Echelle_P, c.Echelle_S})
-            b->resizeBuffer();
-
-        st.Raw_SU_File = sv.raw;
-        st.P_SU_File = sv.p;
-        st.S_SU_File = sv.s;
-        st.S1_SU_File = sv.s1;
-        st.S2_SU_File = sv.s2;
-        st.Time_Line_Spacing = 25;
-        st.First_Sample_Shown = 1;
-        st.Last_Sample_Shown = 201;
-        rs = std::make_unique<RecordScreens>(st, c, prompts);
-        rs->onPicked = [this] { ++picked; };
-        rs->Text9->setText(sv.p);
-    }
-};
-
-int countColour(const QImage& img, QRect r, QRgb c)
-{
-    int n = 0;
-    r = r.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += img.pixel(x, y) == c;
-    return n;
-}
-
-QRgb rgb(const QColor& c) { return c.rgb(); }
-
-void click(QWidget* w, Qt::MouseButton b, QPoint at) { QTest::mouseClick(w, b, Qt::NoModifier, at); }
-
-} // namespace
 
 class TstScreens : public QObject {
     Q_OBJECT
