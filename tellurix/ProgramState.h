@@ -20,6 +20,7 @@ inline double num(const Variant& v) { return v.value_or(0.0); }
 struct VelocityLimit {          // depth limits picked on the travel-time chart
     double depth = 0.0;
     int    series = 0;
+    double time = 0.0;          // value-axis reading at the pick, shown only
 };
 
 struct Program_State {

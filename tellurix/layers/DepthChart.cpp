@@ -8,6 +8,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -531,6 +532,17 @@ QImage DepthChart::renderImage(QSize size) const
     if (size.isValid() && !size.isEmpty() && img.size() != size)
         img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return img;
+}
+
+bool DepthChart::render(QPainter& painter, const QRectF& target) const
+{
+    if (!view_ || !painter.isActive())
+        return false;
+    const QRect source = view_->viewport()->rect();
+    if (source.isEmpty())
+        return false;
+    view_->render(&painter, target, source, Qt::KeepAspectRatio);
+    return true;
 }
 
 bool DepthChart::eventFilter(QObject* watched, QEvent* event)

@@ -21,12 +21,14 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 class QChart;
+class QPainter;
 class QChartView;
 class QValueAxis;
 class QAbstractSeries;
@@ -131,6 +133,9 @@ public:
 
     // The chart drawn into an image of the given size (the view's size when empty).
     QImage renderImage(QSize size = QSize()) const;
+    // The chart as the view shows it, drawn as vectors into `target` of a
+    // painter (printer, PDF), its proportions kept. False without a view.
+    bool render(QPainter& painter, const QRectF& target) const;
 
 signals:
     void mouseMoved(QPoint pixel);

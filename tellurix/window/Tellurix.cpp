@@ -2,7 +2,9 @@
 
 #include "common/PictureBox.h"
 
+#include "tellurix/layers/DiagramOptions.h"
 #include "tellurix/layers/Diagrams.h"
+#include "tellurix/layers/DiagramsLimits.h"
 #include "tellurix/layers/LayerTableCsv.h"
 #include "tellurix/layers/LayerTableGrid.h"
 #include "tellurix/project/FieldRecord.h"
@@ -11,6 +13,9 @@
 #include "tellurix/project/Separation.h"
 #include "tellurix/project/ShotTable.h"
 #include "tellurix/screens/RecordScreens.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace tlx {
 
@@ -29,6 +34,8 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     layers_ = std::make_unique<LayerTableGrid>(st, c, prompts);
     layerCsv_ = std::make_unique<LayerTableCsv>(st, c, prompts);
     diagrams_ = std::make_unique<Diagrams>(st, c, prompts);
+    diagramOptions_ = std::make_unique<DiagramOptions>(st, c, prompts, *diagrams_);
+    velocityLimits_ = std::make_unique<VelocityLimits>(st, c, prompts, *diagrams_);
     separation_ = std::make_unique<Separation>(st, c, prompts);
     project_ = std::make_unique<Project>(st, c, prompts);
 
@@ -77,6 +84,18 @@ Tellurix::Tellurix(suite::Prompts& prompts)
         layers->Calcul_Grid2();
     };
     layers_->onComputed = drawDiagrams;
+    velocityLimits_->Calcul_Grid2 = computeLayers;
+
+    // Diagram printing: a job on the default printer, none when the system has no printer.
+    diagramOptions_->openPrinter = []() -> std::unique_ptr<QPagedPaintDevice> {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (!printer->isValid())
+            return nullptr;
+        return printer;
+    };
 
     layerCsv_->findAssociatedProgram = findProgram;
     layerCsv_->connectSignals();
@@ -131,6 +150,8 @@ Tellurix::~Tellurix()
     // Controllers hold pointers into the window's controls: end them first.
     project_.reset();
     separation_.reset();
+    velocityLimits_.reset();
+    diagramOptions_.reset();
     diagrams_.reset();
     layerCsv_.reset();
     layers_.reset();

@@ -16,6 +16,7 @@ namespace suite { class Prompts; }
 
 namespace tlx {
 
+class DiagramOptions;
 class Diagrams;
 class FieldRecord;
 class FieldScreen;
@@ -25,6 +26,7 @@ class Project;
 class RecordScreens;
 class Separation;
 class ShotTable;
+class VelocityLimits;
 
 class Tellurix {
 public:
@@ -45,6 +47,8 @@ public:
     LayerTableGrid& layers() { return *layers_; }
     LayerTableCsv& layerCsv() { return *layerCsv_; }
     Diagrams& diagrams() { return *diagrams_; }
+    DiagramOptions& diagramOptions() { return *diagramOptions_; }
+    VelocityLimits& velocityLimits() { return *velocityLimits_; }
     Project& project() { return *project_; }
 
     // Folder of the Seismic Unix modules and of the batch files (default: the
@@ -61,6 +65,8 @@ private:
     std::unique_ptr<LayerTableGrid> layers_;
     std::unique_ptr<LayerTableCsv> layerCsv_;
     std::unique_ptr<Diagrams> diagrams_;
+    std::unique_ptr<DiagramOptions> diagramOptions_;
+    std::unique_ptr<VelocityLimits> velocityLimits_;
     std::unique_ptr<Separation> separation_;
     std::unique_ptr<Project> project_;
 };
