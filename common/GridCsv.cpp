@@ -3,7 +3,9 @@
 #include "common/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
@@ -119,6 +121,12 @@ std::optional<QList<QStringList>> readCsvTable(const QString& path, QString* err
     std::optional<QStringList> lines = readTextLines(path, error);
     if (!lines)
         return std::nullopt;
+    for (const QString& l : *lines)
+        if (l.contains(QChar(0))) {
+            if (error)
+                *error = path + QStringLiteral(" holds binary data: it is not a table.");
+            return std::nullopt;
+        }
     while (!lines->isEmpty() && lines->last().trimmed().isEmpty())
         lines->removeLast();
     if (lines->isEmpty()) {
@@ -163,6 +171,35 @@ bool loadGridCsv(QTableWidget& grid, const QString& path, QString* error)
 
 bool replaceCharInFile(const QString& path, QChar from, QChar to, QString* error)
 {
+    // A text file never holds a NUL byte: a file that does (an SU record named
+    // by mistake, a damaged file) is left as it is.
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot open (%2)").arg(path, in.errorString());
+        return false;
+    }
+    QByteArray bytes = in.readAll();
+    in.close();
+    if (bytes.contains('\0')) {
+        if (error)
+            *error = path + QStringLiteral(" holds binary data: it is not a text file.");
+        return false;
+    }
+    // ASCII separators are swapped byte for byte, so that no other byte of the
+    // file changes, whatever its encoding.
+    if (from.unicode() < 0x80 && to.unicode() < 0x80) {
+        if (!bytes.contains(char(from.unicode())))
+            return true;
+        bytes.replace(char(from.unicode()), char(to.unicode()));
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+            if (error)
+                *error = QStringLiteral("%1: cannot write (%2)").arg(path, out.errorString());
+            return false;
+        }
+        return true;
+    }
     std::optional<QString> text = readTextFile(path, error);
     if (!text)
         return false;

@@ -39,7 +39,7 @@ QList<QStringList> gridCells(const QTableWidget& grid);
 void setGridCells(QTableWidget& grid, const QList<QStringList>& rows);
 
 // The table of a CSV file; std::nullopt with *error when the file cannot be
-// read or holds no line at all.
+// read, holds no line at all or holds binary data (a NUL byte).
 std::optional<QList<QStringList>> readCsvTable(const QString& path, QString* error = nullptr);
 bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
 
@@ -49,9 +49,10 @@ bool saveGridCsv(const QTableWidget& grid, const QString& path, QString* error =
 bool loadGridCsv(QTableWidget& grid, const QString& path, QString* error = nullptr);
 
 // Rewrites the text file at `path` in place, every `from` becoming `to`; no
-// other character changes (a decimal comma thus becomes a separator). A file
+// other character changes, and with ASCII `from` and `to` no other byte (a
+// decimal comma thus becomes a separator). A file
 // without `from` is left untouched. False when the file cannot be read or
-// written; the file is then unchanged.
+// written, or holds binary data (a NUL byte); the file is then unchanged.
 bool replaceCharInFile(const QString& path, QChar from, QChar to, QString* error = nullptr);
 
 // `path` itself when a file exists there; otherwise the one file of the same

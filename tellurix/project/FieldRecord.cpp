@@ -128,6 +128,19 @@ void FieldRecord::Lecture_SU() {
             st_.Raw_SU_File.clear();
             return;
         }
+        // A cut record is shown as it is, but the user hears of it now, not
+        // after typing the shot table.
+        if (f.fileSize() % f.traceLength() != 0)
+            prompts_.message(st_.Program_Title,
+                             QStringLiteral("%1: %2 bytes are not a whole number of traces of %3 bytes "
+                                            "(ns = %4): the file has been cut or damaged.")
+                                     .arg(st_.Raw_SU_File)
+                                     .arg(f.fileSize())
+                                     .arg(f.traceLength())
+                                     .arg(f.ns()) +
+                                 st_.Line_Break +
+                                 QStringLiteral("It is loaded as it is; the processing needs whole traces."),
+                             Icon::Warning);
     }
 
     // 3. Backup copy.

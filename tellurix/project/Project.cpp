@@ -430,6 +430,13 @@ bool Project::Read_Project_File(QString& fieldPath, QString& pPath, QString& sPa
         rec->distanceText->toDouble(&isNumber);
         setBoxText(c_.Text18, "Text18",
                    isNumber && rec->distance ? suite::plainNumberText(*rec->distance) : *rec->distanceText);
+        if (!rec->distance && !rec->distanceText->isEmpty())
+            prompts_.message(title,
+                             QStringLiteral("The shot-to-well distance \"") + *rec->distanceText
+                                 + QStringLiteral("\" of ") + st_.TLX_File
+                                 + QStringLiteral(" is not a number: it counts as 0 until a distance is "
+                                                  "typed into the distance box."),
+                             Icon::Warning, Buttons::Ok);
     }
     // 3.
     st_.Data_Folder = folderWithSlash(st_.TLX_File);

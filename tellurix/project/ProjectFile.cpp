@@ -60,6 +60,23 @@ std::optional<ProjectRecords> readProjectRecords(const QString& path, QString* e
     const std::optional<QStringList> lines = suite::readTextLines(path, error);
     if (!lines)
         return std::nullopt;
+    // Text records only: control characters mean a binary or damaged file,
+    // and a file without a record names nothing to open.
+    bool anyRecord = false;
+    for (const QString& l : *lines) {
+        for (const QChar ch : l)
+            if (ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\r')) {
+                if (error)
+                    *error = path + QStringLiteral(" is not a Tellurix project file: it holds binary data.");
+                return std::nullopt;
+            }
+        anyRecord = anyRecord || !l.trimmed().isEmpty();
+    }
+    if (!anyRecord) {
+        if (error)
+            *error = path + QStringLiteral(" holds no project records.");
+        return std::nullopt;
+    }
     ProjectRecords r;
     std::optional<QString>* paths[4] = {&r.field, &r.p, &r.s, &r.shotGrid};
     for (int i = 0; i < 4 && i < lines->size(); ++i)

@@ -42,7 +42,8 @@ QString normalisedPath(QString path);
 bool writeProjectRecords(const QString& path, const QStringList& lines, QString* error = nullptr);
 // Write_Project_File: the five records from the state fields into TLX_File.
 bool Write_Project_File(const Program_State& state, QString* error = nullptr);
-// Reads a project file; std::nullopt with *error when it cannot be read.
+// Reads a project file; std::nullopt with *error when it cannot be read, holds
+// no record at all or holds binary data (control characters).
 std::optional<ProjectRecords> readProjectRecords(const QString& path, QString* error = nullptr);
 
 // The text less its last n characters; std::nullopt when it is shorter.

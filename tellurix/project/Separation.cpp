@@ -19,7 +19,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace tlx {
@@ -426,6 +428,32 @@ void Separation::run() {
             LB +
             QStringLiteral("Rows without a trace are not written; traces without a row get the "
                            "type 0 and go into no component file.") +
+            LB + QStringLiteral("Go on with the processing?");
+        if (!prompts_.yes(st_.Program_Title, text, Icon::Warning)) {
+            setProgress(QStringLiteral("Processing stopped"));
+            return;
+        }
+    }
+
+    // Depths typed or loaded as words (or with a decimal comma) would be
+    // written as the number they begin with, 0 for a word.
+    QStringList notNumbers;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString t = rows[i].depth.trimmed();
+        bool isNumber = false;
+        const double v = t.toDouble(&isNumber);
+        if (!t.isEmpty() && !(isNumber && std::isfinite(v)))
+            notNumbers << QStringLiteral("row %1: \"%2\"").arg(i + 1).arg(rows[i].depth);
+    }
+    if (!notNumbers.isEmpty()) {
+        const qsizetype shown = std::min<qsizetype>(notNumbers.size(), 5);
+        const QString text =
+            QStringLiteral("These depths of the shot table are not numbers: ") +
+            notNumbers.mid(0, shown).join(QStringLiteral(", ")) +
+            (notNumbers.size() > shown ? QStringLiteral(" and %1 more").arg(notNumbers.size() - shown)
+                                       : QString()) +
+            QStringLiteral(".") + LB +
+            QStringLiteral("Each would be written as the number it begins with (0 when there is none).") +
             LB + QStringLiteral("Go on with the processing?");
         if (!prompts_.yes(st_.Program_Title, text, Icon::Warning)) {
             setProgress(QStringLiteral("Processing stopped"));

@@ -1,0 +1,535 @@
+// Damaged inputs through the whole program, offscreen, with scripted answers:
+// field records that are empty, cut, mis-sampled, big-endian or not SU at all;
+// project files and CSV tables that are empty, binary, short, ragged or name
+// the wrong things; a processing run on an empty or non-numeric shot table or
+// on a field record cut after it was loaded; picks on component files deleted
+// or cut after they were drawn.
+//
+// Every case checks that the program asked only what the case scripted (no
+// modal left unanswered), that the user was told (the key text of a message,
+// question or dialog), and that no file of the survey folder changed, except
+// those the step is meant to rewrite.
+
+#include "common/PictureBox.h"
+#include "common/SuFile.h"
+#include "tellurix/Controls.h"
+#include "tellurix/project/ProjectFile.h"
+#include "tellurix/project/SyntheticSurvey.h"
+#include "tellurix/screens/RecordScreens.h"
+#include "tellurix/window/SurveyDriver.h"
+#include "tellurix/window/Tellurix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace tlx;
+using suite::Answer;
+
+namespace {
+
+const QString kSampleData = QStringLiteral(SUITE_SOURCE_DIR "/../shared/sampledata/");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+bool truncateTo(const QString& path, qint64 size)
+{
+    return QFile::resize(path, size);
+}
+
+// An SU record of `traces` traces of `ns` samples; the first header may carry
+// other ns and dt words than the layout it was built with.
+QByteArray suRecord(int traces, int ns, int dt, int nsWord, int dtWord)
+{
+    QByteArray out;
+    for (int k = 1; k <= traces; ++k) {
+        QByteArray h(suite::su::HeaderBytes, '\0');
+        suite::putInt32LE(h, suite::su::Tracl, k);
+        suite::putInt32LE(h, suite::su::Tracr, k);
+        suite::putInt32LE(h, suite::su::Fldr, 1);
+        suite::putInt32LE(h, suite::su::Tracf, k);
+        suite::putInt16LE(h, suite::su::Duse, 1);
+        suite::putInt16LE(h, suite::su::Ns, qint16(k == 1 ? nsWord : ns));
+        suite::putInt16LE(h, suite::su::Dt, qint16(k == 1 ? dtWord : dt));
+        out += h;
+        QByteArray s(4 * ns, '\0');
+        for (int j = 0; j < ns; ++j)
+            suite::putFloatLE(s, 4 * j, float(std::sin(0.3 * j + k)));
+        out += s;
+    }
+    return out;
+}
+
+QByteArray suRecord(int traces, int ns, int dt) { return suRecord(traces, ns, dt, ns, dt); }
+
+// Every file of a folder (not its subfolders), by name.
+QMap<QString, QByteArray> snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, readAll(dir + QLatin1Char('/') + name));
+    return files;
+}
+
+// Answers written as text in the tables: "Yes", "No", "Ok", "Cancel".
+std::deque<Answer> answersOf(const QStringList& words)
+{
+    std::deque<Answer> out;
+    for (const QString& w : words) {
+        if (w == QLatin1String("Yes"))
+            out.push_back(Answer::Yes);
+        else if (w == QLatin1String("No"))
+            out.push_back(Answer::No);
+        else if (w == QLatin1String("Ok"))
+            out.push_back(Answer::Ok);
+        else
+            out.push_back(Answer::Cancel);
+    }
+    return out;
+}
+
+// Texts of input boxes and file dialogs; "~" cancels.
+std::deque<std::optional<QString>> textsOf(const QStringList& words, const QString& dir = QString())
+{
+    std::deque<std::optional<QString>> out;
+    for (QString w : words) {
+        if (w == QLatin1String("~")) {
+            out.push_back(std::nullopt);
+            continue;
+        }
+        w.replace(QLatin1String("$D"), dir);
+        out.push_back(w);
+    }
+    return out;
+}
+
+const QStringList kSurveyFiles = {QStringLiteral("rec.su"),     QStringLiteral("rec_P.su"),
+                                  QStringLiteral("rec_S.su"),   QStringLiteral("rec_S1.su"),
+                                  QStringLiteral("rec_S2.su"),  QStringLiteral("rec_S11.su"),
+                                  QStringLiteral("rec_S12.su"), QStringLiteral("rec_S21.su"),
+                                  QStringLiteral("rec_S22.su"), QStringLiteral("rec_Sorted.su"),
+                                  QStringLiteral("rec.CSV"),    QStringLiteral("rec_Data.CSV")};
+
+} // namespace
+
+class TstTlxBadFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir config_;
+    QTemporaryDir work_;
+    QString master_;    // a whole processed and saved survey
+    QString scripts_;   // batch files
+    int cases_ = 0;
+
+    std::unique_ptr<SurveyDriver> newProgram()
+    {
+        auto d = std::make_unique<SurveyDriver>();
+        d->setModuleFolder(QStringLiteral(SUITE_BIN_DIR));
+        d->setScriptFolder(scripts_);
+        return d;
+    }
+
+    QString newCaseFolder()
+    {
+        const QString dir = work_.filePath(QStringLiteral("case%1").arg(++cases_));
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+    // A copy of the master survey whose project file names the copy.
+    QString copySurvey()
+    {
+        const QString dir = newCaseFolder();
+        for (const QString& name : kSurveyFiles)
+            QFile::copy(master_ + QLatin1Char('/') + name, dir + QLatin1Char('/') + name);
+        const QStringList lines = projectLines(dir + QStringLiteral("/rec.su"), dir + QStringLiteral("/rec_P.su"),
+                                               dir + QStringLiteral("/rec_S.su"), dir + QStringLiteral("/rec.CSV"),
+                                               5.0);
+        writeProjectRecords(dir + QStringLiteral("/rec.TLX"), lines);
+        return dir;
+    }
+
+    // The checks every case ends with.
+    static void verifyOutcome(SurveyDriver& d, const QString& dir, const QMap<QString, QByteArray>& before,
+                              const QString& told, const QStringList& mayChange)
+    {
+        const suite::ScriptedPrompts& p = d.prompts();
+        const QString asked = p.asked.join(QLatin1Char('\n'));
+        QVERIFY2(p.unscripted == 0, qPrintable(QStringLiteral("unscripted question:\n") + asked));
+        QVERIFY2(asked.contains(told),
+                 qPrintable(QStringLiteral("expected \"%1\" among:\n%2").arg(told, asked)));
+        const QMap<QString, QByteArray> after = snapshot(dir);
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            if (mayChange.contains(it.key()))
+                continue;
+            QVERIFY2(after.contains(it.key()), qPrintable(it.key() + QStringLiteral(" was removed")));
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" was changed")));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config_.isValid());
+        QVERIFY(work_.isValid());
+        qputenv("TELLURIX_CONFIG_DIR", config_.path().toUtf8());
+        QVERIFY2(QFile::exists(QStringLiteral(SUITE_BIN_DIR "/suwind")), "modules not built");
+        scripts_ = work_.filePath(QStringLiteral("scripts"));
+        master_ = work_.filePath(QStringLiteral("master"));
+        QVERIFY(QDir().mkpath(scripts_));
+        QVERIFY(QDir().mkpath(master_));
+
+        // Three depths, all five trace types, depths and types in the headers.
+        synth::Options o;
+        o.depths = {10, 20, 30};
+        o.ns = 200;
+        o.dtMicro = 250;
+        const QString field = master_ + QStringLiteral("/rec.su");
+        std::string why;
+        QVERIFY2(synth::writeSurvey(field.toStdString(), synth::Model::standard(), o, &why), why.c_str());
+
+        auto d = newProgram();
+        QVERIFY2(d->loadFieldRecord(field, QStringLiteral("5")), qPrintable(d->error()));
+        QVERIFY2(d->runProcessing(), qPrintable(d->error()));
+        QVERIFY2(d->saveProject(master_ + QStringLiteral("/rec.TLX"), master_ + QStringLiteral("/rec.CSV"),
+                                master_ + QStringLiteral("/rec_Data.CSV")),
+                 qPrintable(d->error()));
+        for (const QString& name : kSurveyFiles)
+            QVERIFY2(QFile::exists(master_ + QLatin1Char('/') + name), qPrintable(name));
+        // Opened once, as a user goes on with a survey: the screens number the
+        // traces of the component files they draw, so that a copy opened later
+        // is drawn without a write.
+        auto e = newProgram();
+        QVERIFY2(e->openProject(master_ + QStringLiteral("/rec.TLX")), qPrintable(e->error()));
+    }
+
+    // ------------------------------------------------------------ Load a SU file
+
+    void loadSuFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");       // the record, or empty with `source`
+        QTest::addColumn<QString>("source");         // a sample file to copy
+        QTest::addColumn<QStringList>("answers");    // after the file dialog
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("loads");
+
+        const QStringList none;
+        // A refused record still leads to the distance question, as a cancelled
+        // file dialog does.
+        const QStringList distance{"~"};
+        auto refused = [&](const char* name, const QByteArray& bytes, const QString& why) {
+            QTest::newRow(name) << bytes << QString() << none << distance << why << false;
+        };
+        refused("zero-length file", QByteArray(), QStringLiteral("0 bytes, too short"));
+        refused("shorter than one header", suRecord(1, 50, 1000).left(100),
+                QStringLiteral("100 bytes, too short"));
+        refused("header only, cut before dt", suRecord(1, 50, 1000).left(117),
+                QStringLiteral("117 bytes, too short"));
+        refused("ns = 0", suRecord(3, 50, 1000, 0, 1000), QStringLiteral("ns = 0"));
+        refused("ns negative", suRecord(3, 50, 1000, -5, 1000), QStringLiteral("ns = -5"));
+        refused("ns = 32767 in a short file", suRecord(3, 50, 1000, 32767, 1000),
+                QStringLiteral("shorter than one trace"));
+        refused("dt = 0", suRecord(3, 50, 1000, 50, 0), QStringLiteral("dt = 0"));
+        refused("dt negative", suRecord(3, 50, 1000, 50, -1000), QStringLiteral("dt = -1000"));
+        refused("header only", suRecord(1, 50, 1000).left(240), QStringLiteral("shorter than one trace"));
+        QByteArray text;
+        for (int i = 0; text.size() < 4000; ++i)
+            text += "depth,type,comment " + QByteArray::number(i) + "\r\n";
+        refused("text file renamed .su", text, QStringLiteral("not a plausible SU file"));
+        QTest::newRow("big-endian small.su")
+            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small.su") << none << distance
+            << QStringLiteral("not a plausible SU file") << false;
+        QTest::newRow("small-lsb.su, dt 0 in its headers")
+            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small-lsb.su") << none << distance
+            << QStringLiteral("dt = 0") << false;
+
+        // Records that load: no backup, no record-number repair, the grid filled,
+        // its record-number questions cancelled, distance 1.
+        QTest::newRow("tutorial data.su, fldr 0")
+            << QByteArray() << QStringLiteral("JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su")
+            << QStringList{"No", "No", "Yes"} << QStringList{"~", "1"}
+            << QStringLiteral("Field record is missing, correct now?") << true;
+        QTest::newRow("ns = 32767, one whole trace")
+            << suRecord(1, 32767, 1000) << QString() << QStringList{"No", "Yes"} << QStringList{"1"}
+            << QStringLiteral("only 7000 Samples allowed") << true;
+        QTest::newRow("not a whole number of traces")
+            << QByteArray(suRecord(4, 300, 1000) + QByteArray(500, '\x01')) << QString()
+            << QStringList{"No", "Yes"} << QStringList{"1"}
+            << QStringLiteral("not a whole number of traces") << true;
+    }
+
+    void loadSuFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, source);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, told);
+        QFETCH(bool, loads);
+
+        const QString dir = newCaseFolder();
+        const QString path = dir + QStringLiteral("/field.su");
+        if (source.isEmpty()) {
+            QVERIFY(writeAll(path, bytes));
+        } else {
+            // Sample files are read-only where they lie: the copy is made writable.
+            QVERIFY(writeAll(path, readAll(kSampleData + source)));
+            QVERIFY(QFileInfo(path).size() > 0);
+        }
+        const QMap<QString, QByteArray> before = snapshot(dir);
+
+        auto d = newProgram();
+        suite::ScriptedPrompts& p = d->prompts();
+        p.files = {path};
+        p.answers = answersOf(answers);
+        p.inputs = textsOf(inputs);
+        SurveyDriver::click(d->controls().Command15);
+
+        verifyOutcome(*d, dir, before, told, {});
+        QCOMPARE(d->state().Raw_SU_File, loads ? path : QString());
+        if (!loads) {
+            // The refusal names the file and tells that nothing was changed.
+            QVERIFY(p.messages().join(QLatin1Char('\n')).contains(path));
+            QVERIFY(p.messages().join(QLatin1Char('\n')).contains(QStringLiteral("has not been changed")));
+        }
+    }
+
+    // ------------------------------------------------------------ Open a project
+
+    void openProject_data()
+    {
+        QTest::addColumn<QString>("target");        // file of the survey copy replaced
+        QTest::addColumn<QByteArray>("bytes");      // its content; $D = the copy's folder
+        QTest::addColumn<QStringList>("dialogs");   // open dialogs after the project's
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("mayChange");
+        QTest::addColumn<bool>("opens");
+
+        const QString tlx = QStringLiteral("rec.TLX");
+        const QString csv = QStringLiteral("rec.CSV");
+        const QString data = QStringLiteral("rec_Data.CSV");
+        const QStringList cancelAll{"~", "~", "~", "~"};
+        const QStringList none;
+        const QString safety = QStringLiteral("has been recorded for safety !");
+        const QByteArray good = "$D/rec.su\r\n$D/rec_P.su\r\n$D/rec_S.su\r\n$D/rec.CSV\r\n";
+
+        QByteArray garbage;
+        for (int i = 0; i < 3000; ++i)
+            garbage += char((i * 7919 + i / 13) & 0xFF);
+
+        QTest::newRow("empty project file")
+            << tlx << QByteArray() << none << QStringLiteral("holds no project records") << none << false;
+        QTest::newRow("binary garbage project file")
+            << tlx << garbage << none << QStringLiteral("is not a Tellurix project file") << none << false;
+        QTest::newRow("two records")
+            << tlx << QByteArray("$D/rec.su\r\n$D/rec_P.su\r\n") << QStringList{"~", "~"}
+            << QStringLiteral("open|Select a SU file (S waves)") << none << true;
+        QTest::newRow("records naming folders")
+            << tlx << QByteArray("$D\r\n$D\r\n$D\r\n$D\r\n 5 \r\n") << cancelAll
+            << QStringLiteral("open|Select a SU raw data file") << none << true;
+        QTest::newRow("shot table record names the field record")
+            << tlx << QByteArray("$D/rec.su\r\n$D/rec_P.su\r\n$D/rec_S.su\r\n$D/rec.su\r\n 5 \r\n") << none
+            << QStringLiteral("cannot be read as a table") << none << true;
+        QTest::newRow("distance is not a number")
+            << tlx << QByteArray(good + " five metres \r\n") << none
+            << QStringLiteral("is not a number") << none << true;
+
+        QTest::newRow("shot table with ragged rows")
+            << csv << QByteArray("Channel,Rec./Trace,Depth,Channel\r\n1,S1000G1\r\n2,S1000G2, 10 ,S11,x,y,z\r\n3\r\n")
+            << none << safety << none << true;
+        QTest::newRow("shot table with quotes")
+            << csv
+            << QByteArray("\"Channel\",\"Rec./Trace\",\"Depth\",\"Channel\"\r\n\"1\",\"S1000G1\",\" 10 \",\"P\"\r\n"
+                          "2,\"S1000,G2\",\"1\"\"0\",ab\"c\r\n3,\"unclosed, 10 ,P\r\n")
+            << none << safety << none << true;
+        QTest::newRow("shot table with semicolons")
+            << csv << QByteArray("Channel;Rec./Trace;Depth;Channel\r\n1;S1000G1; 10 ;P\r\n2;S1000G1; 10 ;S11\r\n")
+            << none << safety << QStringList{csv} << true;
+        QTest::newRow("empty shot table file")
+            << csv << QByteArray() << none << QStringLiteral("cannot be read as a table") << none << true;
+        QTest::newRow("binary shot table file")
+            << csv << garbage << none << QStringLiteral("cannot be read as a table") << none << true;
+
+        QTest::newRow("layer table with words in number cells")
+            << data
+            << QByteArray("Layer,Depth,Slant,Tp,Ts,Vp,Vs,Poisson,Shear,Young,Bulk,Density\r\n"
+                          "1,abc,x,?,,-,1e999,nan,inf,#,%,2.2\r\n2,20,20,ten,20,Vp,Vs,0.3,1,2,3,z\r\n")
+            << none << safety << none << true;
+        QTest::newRow("layer table with 3 columns")
+            << data << QByteArray("Layer,Depth,Slant\r\n1,10,10\r\n1,20,20\r\n1,30,30\r\n") << none << safety
+            << none << true;
+        QTest::newRow("layer table with 20 columns")
+            << data
+            << QByteArray("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t\r\n"
+                          "1,10,10,5,20,1,1,1,1,1,1,2,x,x,x,x,x,x,x,x\r\n1,20,20,9,40,1,1,1,1,1,1,2\r\n")
+            << none << safety << none << true;
+        QTest::newRow("layer table with semicolons")
+            << data << QByteArray("a;b;c\r\n1;10;10\r\n") << none << safety << QStringList{data} << true;
+        QTest::newRow("binary layer table file")
+            << data << garbage << none << QStringLiteral("cannot be read as a table") << none << true;
+    }
+
+    void openProject()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QString, told);
+        QFETCH(QStringList, mayChange);
+        QFETCH(bool, opens);
+
+        const QString dir = copySurvey();
+        QVERIFY(writeAll(dir + QLatin1Char('/') + target, QByteArray(bytes).replace("$D", dir.toUtf8())));
+        const QString tlx = dir + QStringLiteral("/rec.TLX");
+        const QMap<QString, QByteArray> before = snapshot(dir);
+
+        auto d = newProgram();
+        suite::ScriptedPrompts& p = d->prompts();
+        p.files = textsOf(QStringList{tlx} + dialogs, dir);
+        SurveyDriver::click(d->controls().Command2);
+
+        verifyOutcome(*d, dir, before, told, mayChange);
+        QCOMPARE(d->state().TLX_File == tlx, opens);
+    }
+
+    // ------------------------------------------------------------ Run Processing
+
+    void runProcessing_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("mayChange");
+
+        const QStringList none;
+        QTest::newRow("empty shot table, stopped")
+            << "empty table" << QStringList{"No"} << QStringLiteral("The shot table holds 0 rows") << none;
+        // Going on writes type 0 into every trace: no component holds a trace.
+        QTest::newRow("empty shot table, gone on")
+            << "empty table" << QStringList{"Yes"} << QStringLiteral("No S11 traces")
+            << kSurveyFiles;
+        QTest::newRow("non-numeric depths, stopped")
+            << "words as depths" << QStringList{"No"} << QStringLiteral("row 2: \"ten\", row 3: \"12,5\"") << none;
+        QTest::newRow("field record cut after loading")
+            << "cut field record" << none << QStringLiteral("does not hold a whole number of traces") << none;
+        QTest::newRow("field record deleted after loading")
+            << "deleted field record" << none << QStringLiteral("does not exists !") << none;
+    }
+
+    void runProcessing()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, told);
+        QFETCH(QStringList, mayChange);
+
+        const QString dir = copySurvey();
+        const QString field = dir + QStringLiteral("/rec.su");
+        const QString csv = dir + QStringLiteral("/rec.CSV");
+        // Tables as a spreadsheet left them: the header row alone, or words in
+        // two depth cells.
+        if (damage == QLatin1String("empty table")) {
+            QVERIFY(writeAll(csv, "Channel,Rec./Trace,Depth,Channel\r\n"));
+        } else if (damage == QLatin1String("words as depths")) {
+            QList<QByteArray> lines = readAll(csv).split('\n');
+            for (int r : {2, 3}) {
+                QList<QByteArray> cells = lines[r].split(',');
+                cells[2] = r == 2 ? "ten" : "\"12,5\"";
+                lines[r] = cells.join(',');
+            }
+            QVERIFY(writeAll(csv, lines.join('\n')));
+        }
+        auto d = newProgram();
+        QVERIFY2(d->openProject(dir + QStringLiteral("/rec.TLX")), qPrintable(d->error()));
+        QTableWidget* grid = d->controls().grid;
+        if (damage == QLatin1String("empty table"))
+            QCOMPARE(grid->rowCount(), 1);
+        else
+            QCOMPARE(grid->rowCount(), 16);
+        if (damage == QLatin1String("cut field record"))
+            QVERIFY(truncateTo(field, QFileInfo(field).size() - 100));
+        else if (damage == QLatin1String("deleted field record"))
+            QVERIFY(QFile::remove(field));
+        const QMap<QString, QByteArray> before = snapshot(dir);
+
+        suite::ScriptedPrompts& p = d->prompts();
+        p.asked.clear();
+        p.answers = answersOf(answers);
+        SurveyDriver::click(d->controls().Command3);
+
+        verifyOutcome(*d, dir, before, told, mayChange);
+        QVERIFY(!d->state().Busy);
+    }
+
+    // ------------------------------------------------------------ Picking
+
+    void pick_data()
+    {
+        QTest::addColumn<bool>("pScreen");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told");
+
+        QTest::newRow("P file deleted") << true << "deleted" << QStringLiteral("does not exist");
+        QTest::newRow("P file cut to two traces") << true << "cut whole" << QStringLiteral("no longer");
+        QTest::newRow("P file cut inside trace 3") << true << "cut inside" << QStringLiteral("whole number of traces");
+        QTest::newRow("S file deleted") << false << "deleted" << QStringLiteral("does not exist");
+        QTest::newRow("S file cut to two traces") << false << "cut whole" << QStringLiteral("no longer");
+        QTest::newRow("S file cut inside trace 3") << false << "cut inside" << QStringLiteral("whole number of traces");
+    }
+
+    void pick()
+    {
+        QFETCH(bool, pScreen);
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+
+        const QString dir = copySurvey();
+        auto d = newProgram();
+        QVERIFY2(d->openProject(dir + QStringLiteral("/rec.TLX")), qPrintable(d->error()));
+        d->selectTab(pScreen ? TabP : TabS);
+        const QString component = pScreen ? d->state().P_SU_File : d->state().S_SU_File;
+        const qint64 traceBytes = suite::suTraceLength(200);
+        QCOMPARE(QFileInfo(component).size(), 3 * traceBytes);
+
+        if (damage == QLatin1String("deleted"))
+            QVERIFY(QFile::remove(component));
+        else if (damage == QLatin1String("cut whole"))
+            QVERIFY(truncateTo(component, 2 * traceBytes));
+        else
+            QVERIFY(truncateTo(component, 2 * traceBytes + traceBytes * 4 / 5));
+        const QMap<QString, QByteArray> before = snapshot(dir);
+
+        // A left press on trace 3, 10 ms down.
+        suite::PictureBox* box = pScreen ? d->controls().EcranP : d->controls().EcranS;
+        const QPointF at = box->toPixel(QPointF(400.0 * 3 + 200.0, 40.0));
+        QCOMPARE(d->program().screens().traceAt(box->toUser(at.toPoint()).x()), std::optional<qint64>(3));
+        d->prompts().asked.clear();
+        SurveyDriver::click(box, at.toPoint());
+
+        verifyOutcome(*d, dir, before, told, {});
+    }
+};
+
+QTEST_MAIN(TstTlxBadFiles)
+#include "tst_tlx_badfiles.moc"
+
