@@ -13,44 +13,116 @@ namespace suite {
 
 const std::vector<SuHeaderWord>& suHeaderWords()
 {
+    // name as published (or the suite's own), byte, type, header editor caption
     static const std::vector<SuHeaderWord> words = {
-        {"tracl", su::Tracl, WordType::Int32},
-        {"tracr", su::Tracr, WordType::Int32},
-        {"fldr", su::Fldr, WordType::Int32},
-        {"tracf", su::Tracf, WordType::Int32},
-        {"cdp", su::Cdp, WordType::Int32},
-        {"trid", su::Trid, WordType::Int16},
-        {"nhs", su::Nhs, WordType::Int16},
-        {"duse", su::Duse, WordType::Int16},
-        {"offset", su::Offset, WordType::Int32},
-        {"gelev", su::Gelev, WordType::Int32},
-        {"selev", su::Selev, WordType::Int32},
-        {"sdepth", su::Sdepth, WordType::Float32},
-        {"scalel", su::Scalel, WordType::Int16},
-        {"scalco", su::Scalco, WordType::Int16},
-        {"sx", su::Sx, WordType::Int32},
-        {"sy", su::Sy, WordType::Int32},
-        {"gx", su::Gx, WordType::Int32},
-        {"gy", su::Gy, WordType::Int32},
-        {"delrt", su::Delrt, WordType::Int16},
-        {"ns", su::Ns, WordType::Int16},
-        {"dt", su::Dt, WordType::Int16},
-        {"Velocity1", su::Velocity1, WordType::Int16},
-        {"Thick1", su::Thick1, WordType::Int16},
-        {"Velocity2", su::Velocity2, WordType::Int16},
-        {"Thick2", su::Thick2, WordType::Int16},
-        {"Velocity3", su::Velocity3, WordType::Int16},
-        {"first-break", su::FirstBreak, WordType::Int16},
+        {"tracl", 0, WordType::Int32, "tracl"},
+        {"tracr", 4, WordType::Int32, "tracr"},
+        {"fldr", 8, WordType::Int32, "fldr"},
+        {"tracf", 12, WordType::Int32, "tracf"},
+        {"ep", 16, WordType::Int32, "ep"},
+        {"cdp", 20, WordType::Int32, "cdp"},
+        {"cdpt", 24, WordType::Int32, "cdpt"},
+        {"trid", 28, WordType::Int16, "trid"},
+        {"nvs", 30, WordType::Int16, "nvs"},
+        {"nhs", 32, WordType::Int16, "nhs"},
+        {"duse", 34, WordType::Int16, "duse"},
+        {"offset", 36, WordType::Int32, "offset"},
+        {"gelev", 40, WordType::Int32, "gelev"},
+        {"selev", 44, WordType::Int32, "selev"},
+        {"sdepth", 48, WordType::Float32, "sdepth"},
+        {"gdel", 52, WordType::Int32, "gdel"},
+        {"sdel", 56, WordType::Int32, "sdel"},
+        {"swdep", 60, WordType::Int32, "swdep"},
+        {"gwdep", 64, WordType::Int32, "gwdep"},
+        {"scalel", 68, WordType::Int16, "scalel"},
+        {"scalco", 70, WordType::Int16, "scalco"},
+        {"sx", 72, WordType::Int32, "sx"},
+        {"sy", 76, WordType::Int32, "sy"},
+        {"gx", 80, WordType::Int32, "gx"},
+        {"gy", 84, WordType::Int32, "gy"},
+        {"counit", 88, WordType::Int16, "counit"},
+        {"wevel", 90, WordType::Int16, "wevel"},
+        {"swevel", 92, WordType::Int16, "swevel"},
+        {"sut", 94, WordType::Int16, "sut"},
+        {"gut", 96, WordType::Int16, "gut"},
+        {"sstat", 98, WordType::Int16, " sstat"},
+        {"gstat", 100, WordType::Int16, "gstat"},
+        {"tstat", 102, WordType::Int16, "tstat"},
+        {"laga", 104, WordType::Int16, "laga"},
+        {"lagb", 106, WordType::Int16, "lagb"},
+        {"delrt", 108, WordType::Int16, "delrt"},
+        {"muts", 110, WordType::Int16, "muts"},
+        {"mute", 112, WordType::Int16, "mute"},
+        {"ns", 114, WordType::Int16, "ns"},
+        {"dt", 116, WordType::Int16, "dt"},
+        {"gain", 118, WordType::Int16, "gain"},
+        {"igc", 120, WordType::Int16, "igc"},
+        {"igi", 122, WordType::Int16, "lgi"},
+        {"corr", 124, WordType::Int16, "corr"},
+        {"sfs", 126, WordType::Int16, "sfs"},
+        {"sfe", 128, WordType::Int16, "sfe"},
+        {"slen", 130, WordType::Int16, "slen"},
+        {"styp", 132, WordType::Int16, "styp"},
+        {"stas", 134, WordType::Int16, "stas"},
+        {"stae", 136, WordType::Int16, "stae"},
+        {"tatyp", 138, WordType::Int16, "tatyp"},
+        {"afilf", 140, WordType::Int16, "afilf"},
+        {"afils", 142, WordType::Int16, "afils"},
+        {"nofilf", 144, WordType::Int16, "nofilf"},
+        {"nofils", 146, WordType::Int16, "nofils"},
+        {"lcf", 148, WordType::Int16, "lcf"},
+        {"hcf", 150, WordType::Int16, "hcf"},
+        {"lcs", 152, WordType::Int16, "lcs"},
+        {"hcs", 154, WordType::Int16, "hcs"},
+        {"year", 156, WordType::Int16, "Year"},
+        {"day", 158, WordType::Int16, "Day"},
+        {"hour", 160, WordType::Int16, "Hour"},
+        {"minute", 162, WordType::Int16, "Minute"},
+        {"sec", 164, WordType::Int16, "sec"},
+        {"timbas", 166, WordType::Int16, "timbas"},
+        {"trwf", 168, WordType::Int16, "trwf"},
+        {"grnors", 170, WordType::Int16, "grnors"},
+        {"grnofr", 172, WordType::Int16, "grnofr"},
+        {"grnlof", 174, WordType::Int16, "grnlof"},
+        {"gaps", 176, WordType::Int16, "gaps"},
+        {"otrav", 178, WordType::Int16, "otrav"},
+        {"d1", 180, WordType::Float32, "d1/fbp"},
+        {"f1", 184, WordType::Float32, "f1"},
+        {"d2", 188, WordType::Float32, "d2"},
+        {"f2", 192, WordType::Float32, "f2"},
+        {"ungpow", 196, WordType::Float32, "ungpow"},
+        {"unscale", 200, WordType::Float32, "unscale"},
+        {"ntr", 204, WordType::Int32, "ntr"},
+        {"mark", 208, WordType::Int16, "mark"},
+        {"shortpad", 210, WordType::Int16, "unmass"},
+        {"Velocity1", 212, WordType::Int16, "Velocity1"},
+        {"Thick1", 214, WordType::Int16, "Thick1"},
+        {"Velocity2", 216, WordType::Int16, "Velocity2"},
+        {"Thick2", 218, WordType::Int16, "Thick2"},
+        {"Velocity3", 220, WordType::Int16, "Velocity3"},
+        {"first-break", 222, WordType::Int16, "First breaks"},
     };
     return words;
 }
 
 const SuHeaderWord* findSuHeaderWord(const QString& name)
 {
+    const QString key = name.trimmed();
     for (const SuHeaderWord& w : suHeaderWords())
-        if (name.compare(QLatin1String(w.name), Qt::CaseInsensitive) == 0)
+        if (key.compare(QLatin1String(w.name), Qt::CaseInsensitive) == 0)
+            return &w;
+    for (const SuHeaderWord& w : suHeaderWords())
+        if (w.caption && key.compare(QString::fromLatin1(w.caption).trimmed(), Qt::CaseInsensitive) == 0)
             return &w;
     return nullptr;
+}
+
+const SuHeaderWord* suHeaderWordByNumber(int number)
+{
+    const std::vector<SuHeaderWord>& words = suHeaderWords();
+    if (number < 1 || number > int(words.size()))
+        return nullptr;
+    return &words[std::size_t(number - 1)];
 }
 
 // ---------------------------------------------------------------- arithmetic

@@ -70,12 +70,20 @@ struct SuHeaderWord {
     const char* name;  // "tracl", "sdepth", "first-break" ...
     int byte;          // offset inside the trace header
     WordType type;
+    const char* caption = nullptr;  // the header editor's caption (" sstat", "d1/fbp", "First breaks" ...)
 };
 
-// The words of the table above, in byte order.
+// Every word of bytes 0 to 223, in byte order: the 80 words of the published
+// trace header (names as published, igi, d1, shortpad ...) followed by the
+// suite's own words Velocity1 .. Velocity3 and the first-break word. Entry i
+// is the header editor's word number i + 1 (1 to 86).
 const std::vector<SuHeaderWord>& suHeaderWords();
-// Look a word up by name (case-insensitive); nullptr when unknown.
+// Look a word up by name or by editor caption (case-insensitive, caption blanks
+// ignored); nullptr when unknown.
 const SuHeaderWord* findSuHeaderWord(const QString& name);
+// The header editor's word number 1 to 86; nullptr outside that range.
+const SuHeaderWord* suHeaderWordByNumber(int number);
+constexpr int SuHeaderWordCount = 86;
 
 // Layout arithmetic, 64-bit throughout.
 inline qint64 suTraceLength(qint64 ns) { return su::HeaderBytes + 4 * ns; }

@@ -34,6 +34,7 @@ RecordScreens::RecordScreens(Program_State& state, Controls& controls, suite::Pr
 {
     buildPanels();
     connectSignals();
+    connectTools();
 }
 
 RecordScreens::~RecordScreens() = default;
@@ -72,6 +73,7 @@ void RecordScreens::draw(Side side, const QString& path)
         bool& flag;
         ~Release() { flag = false; }
     } release{busy};
+    clearToolLayer(side, false);
 
     suite::PictureBox* screen = p ? controls_.EcranP : controls_.EcranS;
     QScrollBar* scroll = p ? controls_.HScroll1 : controls_.HScroll2;
@@ -209,6 +211,7 @@ void RecordScreens::draw(Side side, const QString& path)
 
 void RecordScreens::Display_echelle_p()
 {
+    clearToolLayer(Side::P, true);
     if (suite::PictureBox* box = controls_.Echelle_P) {
         box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
                                  double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));
@@ -219,6 +222,7 @@ void RecordScreens::Display_echelle_p()
 
 void RecordScreens::Display_echelle_s()
 {
+    clearToolLayer(Side::S, true);
     if (suite::PictureBox* box = controls_.Echelle_S) {
         box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
                                  double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));

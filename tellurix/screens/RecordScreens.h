@@ -92,6 +92,10 @@ public:
     QPushButton* Command38 = nullptr; // "Save as BMP" (save dialog)
     QPushButton* Command24 = nullptr; // "BMP" (input box)
 
+    // Velocity boxes of the velocity line (ScreenTools.cpp).
+    QLineEdit* Text19 = nullptr;      // P
+    QLineEdit* Text20 = nullptr;      // S
+
     // Trace under a screen x, through the shared window; nullopt when the
     // window is not set.
     std::optional<qint64> traceAt(double x) const;
@@ -108,6 +112,26 @@ public slots:
     void EcranP_MouseDown(int Button, int Shift, double X, double Y);
     void EcranS_MouseDown(int Button, int Shift, double X, double Y);
     void EcranS_KeyPress(int& KeyAscii) { Q_UNUSED(KeyAscii); }
+
+    // Moves and releases over a screen: velocity line, zoom band, spectral
+    // band and the read-out (ScreenTools.cpp). Button and Shift are not used.
+    void EcranP_MouseMove(int Button, int Shift, double X, double Y);
+    void EcranS_MouseMove(int Button, int Shift, double X, double Y);
+    void EcranP_MouseUp(int Button, int Shift, double X, double Y);
+    void EcranS_MouseUp(int Button, int Shift, double X, double Y);
+    // Time-window drag on the time scales (X 0..10 across, Y samples).
+    void Echelle_P_MouseDown(int Button, int Shift, double X, double Y);
+    void Echelle_S_MouseDown(int Button, int Shift, double X, double Y);
+    void Echelle_P_MouseMove(int Button, int Shift, double X, double Y);
+    void Echelle_S_MouseMove(int Button, int Shift, double X, double Y);
+    void Echelle_P_MouseUp(int Button, int Shift, double X, double Y);
+    void Echelle_S_MouseUp(int Button, int Shift, double X, double Y);
+    // Starts a velocity line (menu item "LV", toolbar key "DrawLine").
+    void Linear_Velocity();
+    void LV_Click() { Linear_Velocity(); }
+    // The kept velocity line of a screen, drawn into its image.
+    void Trace_Line_P();
+    void Trace_Line_S();
 
     // Writes the picks held in FBP_P (traces 1 .. Last_Trace_Shown) into the P file.
     void Affiche_FBP_P();
@@ -158,6 +182,20 @@ private:
     void connectSignals();
     void redraw(Side side);
     void warn(const QString& text);
+    // Mouse tools (ScreenTools.cpp).
+    void connectTools();
+    void mouseMove(Side side, double x, double y);
+    void mouseUp(Side side, double x, double y);
+    bool velocityLineMove(Side side, double x, double y);
+    void velocityLineUp(Side side, double x, double y);
+    void zoomUp(Side side, double x, double y);
+    void spectralUp(Side side, double x, double y);
+    void readout(Side side, double x, double y);
+    void askSpacing();
+    void traceLine(Side side);
+    void scaleMove(Side side, double y);
+    void scaleUp(Side side, double y);
+    void clearToolLayer(Side side, bool scale);
 
     Program_State& state_;
     Controls& controls_;
@@ -165,6 +203,7 @@ private:
     std::unique_ptr<QGroupBox> ownFrame4_;
     std::unique_ptr<QGroupBox> ownFrame5_;
     bool drawing_[2] = {false, false};
+    bool askingSpacing_ = false;
 };
 
 } // namespace tlx

@@ -196,6 +196,12 @@ void RecordScreens::buildPanel(Side side, QGroupBox* frame)
     row0->addWidget(shift);
     for (QCheckBox* c : {wiggle, clipBox, egal, rev, keep})
         row1->addWidget(c);
+    // Velocity box of the velocity line; only the S box carries a tooltip.
+    QLineEdit* velocity = makeEdit(panel, p ? "Text19" : "Text20", QString(),
+                                   p ? QString() : QStringLiteral("Velocity"));
+    velocity->setMaximumWidth(90);
+    row1->addWidget(velocity);
+    (p ? Text19 : Text20) = velocity;
     if (p) {
         Check1 = wiggle; clip = clipBox; Check3 = egal; Check6 = rev; Check9 = keep;
         Text7 = gain; Command21 = plus; Command20 = minus; Text28 = count; Text9 = name; Text25 = shift;
