@@ -3,6 +3,7 @@
 #include "common/Prompts.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -153,6 +154,19 @@ QString Find_Associated_Program(const QString& ext)
     }
     const QString program = file.isEmpty() ? QString() : execProgram(file);
     return program.isEmpty() ? id : program;
+}
+
+int typedKeyCode(const QKeyEvent* e)
+{
+    if (!e)
+        return 0;
+    if (e->key() == Qt::Key_Backspace)
+        return 8;
+    const QString text = e->text();
+    if (text.isEmpty())
+        return 0;
+    const int code = text.at(0).unicode();
+    return code < 32 || code == 127 ? 0 : code;
 }
 
 } // namespace suite

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 namespace suite {
 
 class Prompts;
@@ -21,6 +23,11 @@ int FileExists(const QString& path);
 // conversion utility does.
 int Key_Filter(int key, const QString& allowed, bool backspace, Prompts& prompts,
                const QString& title = QString());
+
+// The character code a key press types, as Key_Filter sees it: 8 for
+// backspace, 0 for keys that type nothing (arrows, Enter, Tab, Escape, Delete,
+// control keys), which pass the filters untouched.
+int typedKeyCode(const QKeyEvent* event);
 
 // Replaces every occurrence of `find` (case-sensitive) in `text`; the next search
 // starts at the match position plus the length of `find`, counted in the changed

@@ -25,18 +25,6 @@ namespace {
 const QString kDigits = QStringLiteral("0123456789");
 const QString kWmfFilter = QStringLiteral(" *.WMF (*.wmf *.WMF)");
 
-// The character a key press types, as a key filter sees it: 8 for
-// backspace, 0 for keys that type nothing (arrows, Delete, control keys).
-int typedCode(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return 8;
-    const QString text = e->text();
-    if (text.isEmpty())
-        return 0;
-    const int code = text.at(0).unicode();
-    return code < 32 || code == 127 ? 0 : code;
-}
 
 } // namespace
 
@@ -213,7 +201,7 @@ void DiagramOptions::Text10_LostFocus()
 bool DiagramOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == controls_.Text1 || watched == controls_.Text16)) {
-        const int code = typedCode(static_cast<QKeyEvent*>(event));
+        const int code = suite::typedKeyCode(static_cast<QKeyEvent*>(event));
         if (code == 0)
             return false;
         const int kept = watched == controls_.Text1 ? Text1_KeyPress(code) : Text16_KeyPress(code);

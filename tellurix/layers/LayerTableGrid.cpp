@@ -52,20 +52,6 @@ private:
     LayerTableGrid* owner_;
 };
 
-// The character a key press types, or 0 for keys that type nothing
-// (navigation, Enter, Tab, Escape pass the filters untouched).
-int typedCode(const QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Backspace)
-        return 8;
-    const QString text = e->text();
-    if (text.isEmpty())
-        return 0;
-    const int code = text.at(0).unicode();
-    if (code < 32 || code == 127)
-        return 0;
-    return code;
-}
 
 } // namespace
 
@@ -116,7 +102,7 @@ bool LayerTableGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    const int code = typedCode(static_cast<QKeyEvent*>(event));
+    const int code = suite::typedKeyCode(static_cast<QKeyEvent*>(event));
     if (code == 0)
         return false;
     int kept = code;

@@ -259,9 +259,7 @@ int ShotTable::grid_KeyFilter(int, int col, int keyAscii) {
 bool ShotTable::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && c_.grid) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        int code = 0;
-        if (ke->key() == Qt::Key_Backspace) code = 8;
-        else if (!ke->text().isEmpty() && ke->text().at(0).isPrint()) code = ke->text().at(0).unicode();
+        const int code = suite::typedKeyCode(ke);
         if (code != 0 &&
             grid_KeyFilter(c_.grid->currentRow(), c_.grid->currentColumn(), code) == 0)
             return true;   // the key is dropped

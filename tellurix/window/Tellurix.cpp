@@ -11,8 +11,14 @@
 #include "tellurix/project/FieldScreen.h"
 #include "tellurix/project/Project.h"
 #include "tellurix/project/Separation.h"
+#include "tellurix/project/Settings.h"
 #include "tellurix/project/ShotTable.h"
 #include "tellurix/screens/RecordScreens.h"
+#include "tellurix/tools/Launchers.h"
+#include "tellurix/tools/PickRemoval.h"
+#include "tellurix/tools/RecordReversal.h"
+#include "tellurix/tools/TraceExtraction.h"
+#include "tellurix/tools/Header.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -68,6 +74,12 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     h.Open_Project_Dialog = [project] { return project->Open_Project_Dialog(); };
     h.Load_TLX = [project] { project->Load_TLX(); };
     h.Reset_All = [project] { project->Reset_All(); };
+    h.Linear_Velocity = [screens] { screens->Linear_Velocity(); };
+    // Header editor: one modeless window per run, brought forward when open.
+    h.Show_Header = [window, headerState = &st, prompter = &prompts,
+                     slot = std::make_shared<QPointer<Header>>()] {
+        Header::Show_Header(*slot, *headerState, *prompter, window);
+    };
 
     // Field record: its screen and the shot table it fills.
     fieldRecord_->setFieldScreen(field);
@@ -119,6 +131,19 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     project_->Display_Dromo_PS = [diagrams] { diagrams->Display_Dromo_PS(); };
     project_->Diagram_Tranche = [diagrams] { diagrams->Diagram_Tranche(); };
     project_->connectSignals();
+
+    // SU record tools of the Utility, File and Help menus (children of the window).
+    auto* launchers = new Launchers(st, c, prompts, window);
+    launchers->Save_Settings = [state = &st] { tlx::Save_Settings(*state); };
+    launchers->Affiche_grille = [shots] { shots->Affiche_grille(); };
+    launchers->Show_Filter = [window] { if (window->hooks.Show_Filter) window->hooks.Show_Filter(); };
+    launchers->Show_Rezize = [window] { if (window->hooks.Show_Rezize) window->hooks.Show_Rezize(); };
+    launchers->Show_Editor = [window] { if (window->hooks.Show_Editor) window->hooks.Show_Editor(); };
+    launchers->findAssociatedProgram = findProgram;
+    launchers->connectSignals();
+    (new TraceExtraction(st, c, prompts, window))->connectSignals();
+    (new RecordReversal(st, c, prompts, window))->connectSignals();
+    (new PickRemoval(st, c, prompts, window))->connectSignals();
 
     // A picture box starts a blank buffer whenever its size changes. Form_Resize
     // redraws the boxes it resizes on the tab shown; a box on a hidden tab gets

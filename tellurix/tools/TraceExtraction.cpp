@@ -1,0 +1,117 @@
+#include "tellurix/tools/TraceExtraction.h"
+
+#include "common/BatchRunner.h"
+#include "common/BatchScript.h"
+#include "common/FileHelpers.h"
+#include "common/NumberText.h"
+#include "common/Prompts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+
+namespace tlx {
+
+using suite::Buttons;
+using suite::Icon;
+
+QString extractionOutputPath(const QString& input)
+{
+    return tools::replaceTail3(input, QStringLiteral("_extract.SU"));
+}
+
+std::optional<double> acceptChannel(const QString& answer)
+{
+    const double v = suite::readNumber(answer);
+    const std::optional<qint16> rounded = suite::roundToInt16(v);
+    if (!rounded || *rounded == 0)
+        return std::nullopt;
+    return v;
+}
+
+TraceExtraction::TraceExtraction(Program_State& st, Controls& c, suite::Prompts& prompts,
+                                 QObject* parent)
+    : QObject(parent), st_(st), c_(c), prompts_(prompts)
+{
+}
+
+void TraceExtraction::connectSignals()
+{
+    QObject* root = c_.menuBar ? static_cast<QObject*>(c_.menuBar) : c_.window;
+    if (!root)
+        return;
+    const auto actions = root->findChildren<QAction*>(QStringLiteral("Extracted"));
+    if (!actions.isEmpty())
+        connect(actions.first(), &QAction::triggered, this, &TraceExtraction::Extracted_Click);
+}
+
+QString TraceExtraction::scriptPath() const
+{
+    return folders_.scripts() + QStringLiteral("/SUWIND.sh");
+}
+
+std::optional<double> TraceExtraction::askChannel(const QString& prompt, const QString& preset)
+{
+    // The box comes back until an accepted answer is given; Cancel ends the step.
+    for (;;) {
+        const std::optional<QString> answer = prompts_.input(st_.Program_Title, prompt, preset);
+        if (!answer)
+            return std::nullopt;
+        if (const auto v = acceptChannel(*answer))
+            return v;
+    }
+}
+
+void TraceExtraction::Extracted_Click()
+{
+    if (tools::refuseWhenBusy(st_, prompts_))
+        return;
+    const std::optional<QString> input = tools::chooseSuFile(st_, prompts_);
+    if (!input)
+        return;
+    const QString output = extractionOutputPath(*input);
+
+    const auto first = askChannel(QStringLiteral("Enter the first trace number to extract"),
+                                  QStringLiteral("1"));
+    if (!first)
+        return;
+    const auto last = askChannel(QStringLiteral("Enter the Last trace number to extract"),
+                                 QStringLiteral("3"));
+    if (!last)
+        return;
+
+    const QString title = st_.Program_Title;
+    const QString notRecorded = output + QStringLiteral(" has NOT been recorded");
+
+    // An output left by an earlier run is removed first, so that a failed run
+    // never leaves an old file looking new.
+    suite::BatchScript script(folders_.modules());
+    script.remove(output);
+    script.module(suite::ModuleCall(QStringLiteral("suwind"))
+                      .input(*input)
+                      .output(output)
+                      .param(QStringLiteral("key"), QStringLiteral("tracf"))
+                      .param(QStringLiteral("min"), *first)
+                      .param(QStringLiteral("max"), *last));
+    QString error;
+    const QString path = scriptPath();
+    if (!script.write(path, &error)) {
+        prompts_.message(title, notRecorded + st_.Line_Break + error, Icon::Critical, Buttons::Ok);
+        return;
+    }
+
+    tools::BusyGuard busy(st_);
+    suite::BatchRunner runner;
+    const suite::BatchResult r = runner.runAndWait(path, folders_.scripts(), batchTimeoutMs);
+    if (r.ok() && suite::FileExists(output) == 1)
+        prompts_.message(title, output + QStringLiteral(" has been recorded"), Icon::Information,
+                         Buttons::Ok);
+    else {
+        // Whatever the failed run left under the output name is not a result.
+        QFile::remove(output);
+        prompts_.message(title, notRecorded + st_.Line_Break + r.describe(), Icon::Critical,
+                         Buttons::Ok);
+    }
+}
+
+} // namespace tlx
