@@ -48,13 +48,10 @@ protected:
             const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
             onPress_(b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : 4);
         } else if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1) {
-                const int key = text.at(0).unicode();
-                if ((key >= 32 || key == 8)
-                    && suite::Key_Filter(key, QStringLiteral(".0123456789"), true, prompts_, title_) == 0)
-                    return true;
-            }
+            // Keys that type nothing (Delete, arrows, control keys) pass.
+            const int key = suite::typedKeyCode(static_cast<QKeyEvent*>(event));
+            if (key != 0 && suite::Key_Filter(key, QStringLiteral(".0123456789"), true, prompts_, title_) == 0)
+                return true;
         }
         return QObject::eventFilter(watched, event);
     }

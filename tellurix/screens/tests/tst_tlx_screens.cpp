@@ -10,9 +10,11 @@
 #include "tellurix/screens/RecordPainter.h"
 #include "tellurix/screens/RecordScreens.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -144,6 +146,12 @@ void TstScreens::viewOptionsRedraw()
     // A typed letter is refused with a beep.
     QTest::keyClick(r.rs->Text7, Qt::Key_A);
     QCOMPARE(r.rs->Text7->text(), QStringLiteral("0.1"));
+    QCOMPARE(r.prompts.beeps, 1);
+    // Keys that type nothing pass untouched: Delete edits the box, no beep.
+    r.rs->Text7->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(r.rs->Text7, &del);
+    QCOMPARE(r.rs->Text7->text(), QStringLiteral(".1"));
     QCOMPARE(r.prompts.beeps, 1);
 
     // "Red" and "Blue" exclude each other; "Wiggle only" on S clears both.
