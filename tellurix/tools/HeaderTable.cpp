@@ -2,8 +2,11 @@
 
 #include "common/NumberText.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -100,27 +103,46 @@ bool writeHeaderWord(const QString& path, qint64 trace, qint64 ns, qint64 ntr, i
         break;
     }
 
-    suite::SuFile file;
-    if (!file.open(path, suite::SuFile::ReadWrite))
-        return fail(file.errorString());
-    if (!file.plausible())
-        return fail(file.errorString());
-    if (file.ns() != ns)
-        return fail(QStringLiteral("%1 has changed since it was chosen (ns %2, was %3): "
-                                   "load it again before saving")
-                        .arg(path)
-                        .arg(file.ns())
-                        .arg(ns));
-    if (trace < 1 || trace > ntr)
-        return fail(QStringLiteral("%1: trace %2 does not exist (%3 traces)").arg(path).arg(trace).arg(ntr));
-    bool ok = false;
-    switch (w->type) {
-    case WordType::Int16: ok = file.writeInt16(trace, w->byte, *i16); break;
-    case WordType::Int32: ok = file.writeInt32(trace, w->byte, *i32); break;
-    case WordType::Float32: ok = file.writeFloat(trace, w->byte, f32); break;
+    // The file is checked through SuFile but written with a plain positioned
+    // write: SuFile refuses to write into a file whose first trace has no dt,
+    // and the editor is where such a word of the first trace gets mended.
+    qint64 count = 0;
+    qint64 size = 0;
+    {
+        suite::SuFile probe;
+        if (!probe.open(path, suite::SuFile::ReadOnly))
+            return fail(probe.errorString());
+        if (probe.ns() != ns)
+            return fail(QStringLiteral("%1 has changed since it was chosen (ns %2, was %3): "
+                                       "load it again before saving")
+                            .arg(path)
+                            .arg(probe.ns())
+                            .arg(ns));
+        count = probe.traceCount();
+        size = probe.fileSize();
     }
-    if (!ok)
-        return fail(file.errorString());
+    if (trace < 1 || trace > std::min(ntr, count))
+        return fail(QStringLiteral("%1: trace %2 does not exist (%3 traces)").arg(path).arg(trace).arg(ntr));
+    const int width = suite::wordWidth(w->type);
+    const qint64 offset = headerWordOffset(trace, ns, word);
+    if (offset < 0 || offset + width > size)
+        return fail(QStringLiteral("%1: trace %2 is cut short before byte %3 of its header; nothing written")
+                        .arg(path)
+                        .arg(trace)
+                        .arg(w->byte));
+    char bytes[4];
+    switch (w->type) {
+    case WordType::Int16: qToLittleEndian<qint16>(*i16, bytes); break;
+    case WordType::Int32: qToLittleEndian<qint32>(*i32, bytes); break;
+    case WordType::Float32: qToLittleEndian<float>(f32, bytes); break;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return fail(QStringLiteral("%1: cannot be opened for writing (%2)").arg(path, file.errorString()));
+    if (!file.seek(offset) || file.write(bytes, width) != width)
+        return fail(QStringLiteral("%1: cannot be written (%2)").arg(path, file.errorString()));
+    if (!file.flush())
+        return fail(QStringLiteral("%1: cannot be written (%2)").arg(path, file.errorString()));
     file.close();
     return true;
 }

@@ -41,7 +41,7 @@ bool readHeaderTrace(suite::SuFile& file, qint64 trace, qint64 ns, HeaderTraceWo
 // Converts v to the word's type and writes only those 2 or 4 bytes into trace
 // `trace` of the file at `path`. Refused (false, *error set, file unchanged)
 // when the word number is outside 1 to 86, the value does not fit the type,
-// the file is missing or not a plausible SU file, its first trace no longer has
+// the file is missing, its first trace no longer has
 // the ns the caller took, or the trace lies outside 1 to min(traceCount, ntr)
 // or past the end of the file.
 bool writeHeaderWord(const QString& path, qint64 trace, qint64 ns, qint64 ntr, int word,

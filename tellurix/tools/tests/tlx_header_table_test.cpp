@@ -190,7 +190,6 @@ TEST(HeaderWordWrite, RefusalsChangeNothing)
         {"trace past the file", good, 4, 10, 86, 1},
         {"word 0", good, 1, 10, 0, 1},
         {"word 87", good, 1, 10, 87, 1},
-        {"not plausible (dt 0)", noDt, 1, 10, 86, 1},
         {"ns changed since the choice", good, 1, 20, 86, 1},
     };
     for (const Case& c : cases) {
@@ -199,6 +198,13 @@ TEST(HeaderWordWrite, RefusalsChangeNothing)
         EXPECT_FALSE(writeHeaderWord(path, c.trace, c.ns, 3, c.word, c.v, &error)) << c.why;
         EXPECT_FALSE(error.isEmpty()) << c.why;
         EXPECT_EQ(readAll(path), c.file) << c.why;
+    }
+    // a dt of 0 in the first trace can be mended: the word is written
+    {
+        const QString path = writeFile(dir, QStringLiteral("nodt.su"), noDt);
+        QString error;
+        ASSERT_TRUE(writeHeaderWord(path, 1, 10, 3, 40, 250, &error)) << qPrintable(error);
+        EXPECT_EQ(readAll(path), good);
     }
     const QString missing = dir.filePath(QStringLiteral("missing.su"));
     EXPECT_FALSE(writeHeaderWord(missing, 1, 10, 3, 86, 1));
