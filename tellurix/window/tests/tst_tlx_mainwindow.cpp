@@ -24,26 +24,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WindowTestSupport.h"
+
 #include <memory>
 
 using suite::Answer;
 using tlx::MainWindow;
 
+using namespace window_test;
+
 namespace {
 
-const QString kTitle = QStringLiteral("Tellurix 5.1");
 
-QString msg(const QString& text, const QString& title = kTitle)
-{
-    return QStringLiteral("message|") + title + QLatin1Char('|') + text;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList iniLines(const QString& path)
 {
@@ -56,12 +48,6 @@ QStringList iniLines(const QString& path)
     return lines;
 }
 
-void moveOver(QWidget* w)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
 
 } // namespace
 

@@ -17,37 +17,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WindowTestSupport.h"
+
 #include <memory>
 
 using suite::Answer;
 using tlx::MainWindow;
 using tlx::frmSplash;
 
+using namespace window_test;
+
 namespace {
 
-const QString kTitle = QStringLiteral("Tellurix 5.1");
 
-QString msg(const QString& text, const QString& title = kTitle)
-{
-    return QStringLiteral("message|") + title + QLatin1Char('|') + text;
-}
 
-void writeFile(const QString& path, const QByteArray& bytes, bool executable = false)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
-    if (executable)
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-void moveOver(QWidget* w)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
 
 } // namespace
 
