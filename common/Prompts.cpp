@@ -148,43 +148,38 @@ Answer ScriptedPrompts::message(const QString& title, const QString& text, Icon 
     return cancelLike(buttons);
 }
 
+// The front answer of a queue; an empty queue counts as an unscripted question
+// and answers like a cancel.
+std::optional<QString> ScriptedPrompts::next(std::deque<std::optional<QString>>& queue)
+{
+    if (queue.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<QString> a = queue.front();
+    queue.pop_front();
+    return a;
+}
+
 std::optional<QString> ScriptedPrompts::input(const QString& title, const QString& prompt,
                                               const QString& preset)
 {
     asked << line({QStringLiteral("input"), title, prompt, preset});
-    if (inputs.empty()) {
-        ++unscripted;
-        return std::nullopt;
-    }
-    std::optional<QString> a = inputs.front();
-    inputs.pop_front();
-    return a;
+    return next(inputs);
 }
 
 std::optional<QString> ScriptedPrompts::openFile(const QString& title, const QString& folder,
                                                  const QString&)
 {
     asked << line({QStringLiteral("open"), title, folder});
-    if (files.empty()) {
-        ++unscripted;
-        return std::nullopt;
-    }
-    std::optional<QString> a = files.front();
-    files.pop_front();
-    return a;
+    return next(files);
 }
 
 std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QString& proposed,
                                                  const QString&)
 {
     asked << line({QStringLiteral("save"), title, proposed});
-    if (files.empty()) {
-        ++unscripted;
-        return std::nullopt;
-    }
-    std::optional<QString> a = files.front();
-    files.pop_front();
-    return a;
+    return next(files);
 }
 
 QStringList ScriptedPrompts::messages() const

@@ -102,6 +102,7 @@ public:
     QStringList messages() const;
 
 private:
+    std::optional<QString> next(std::deque<std::optional<QString>>& queue);
     QStringList messageTexts_;
 };
 
