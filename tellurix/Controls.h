@@ -4,6 +4,11 @@
 // and fills this struct; the logic classes receive it by reference and never
 // create or delete these widgets.
 
+#include <QAction>
+#include <QMenuBar>
+#include <QString>
+#include <QWidget>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -118,6 +123,23 @@ struct Controls {
     QMenuBar*    menuBar = nullptr;        // every item: objectName = its control name
     QLineEdit*   Text9 = nullptr;          // "P Waves": path of the P component file
     QLineEdit*   Text6 = nullptr;          // "S Waves": path of the S file shown
+
+    // A control by its name: `known` when set, else the child of the window
+    // (or of the menu bar) with that objectName, else nullptr.
+    template <class T>
+    T* find(const char* name, T* known = nullptr) const
+    {
+        if (known)
+            return known;
+        const QString n = QString::fromLatin1(name);
+        for (QObject* root : {static_cast<QObject*>(menuBar), static_cast<QObject*>(window)})
+            if (root)
+                if (T* t = root->findChild<T*>(n))
+                    return t;
+        return nullptr;
+    }
+    // A menu item by its control name ("nt2d", "time_line" ...).
+    QAction* menuItem(const char* name) const { return find<QAction>(name); }
 };
 
 enum TabIndex { TabField = 0, TabP = 1, TabS = 2, TabData = 3, TabTimeDepth = 4,

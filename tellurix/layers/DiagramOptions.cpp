@@ -32,10 +32,9 @@ DiagramOptions::DiagramOptions(Program_State& state, Controls& controls, suite::
                                Diagrams& diagrams, QObject* parent)
     : QObject(parent), state_(state), controls_(controls), prompts_(prompts), diagrams_(diagrams)
 {
-    if (QMenuBar* bar = controls.menuBar) {
-        auto item = [bar](const char* name) { return bar->findChild<QAction*>(QLatin1String(name)); };
-        setMenuItems(item("ms"), item("fs"), item("V_max"), item("mpd"), item("Plot_max"));
-    }
+    if (controls.menuBar)
+        setMenuItems(controls.menuItem("ms"), controls.menuItem("fs"), controls.menuItem("V_max"),
+                     controls.menuItem("mpd"), controls.menuItem("Plot_max"));
 
     for (QLineEdit* box : {controls.Text1, controls.Text16, controls.Text10})
         if (box)

@@ -90,10 +90,9 @@ Diagrams::Diagrams(Program_State& state, Controls& controls, suite::Prompts& pro
     connect(&chart(4), &DepthChart::mouseMoved, this, &Diagrams::Chart2D4_ShowTip);
 
     // The menu items, when the menu bar already holds them under their names.
-    if (QMenuBar* bar = controls.menuBar) {
-        auto item = [bar](const char* name) { return bar->findChild<QAction*>(QLatin1String(name)); };
-        QAction *white = item("bk_white"), *grey = item("Bk_Grey");
-        QAction *line = item("LPlot"), *surface = item("SPlot");
+    if (controls.menuBar) {
+        QAction *white = controls.menuItem("bk_white"), *grey = controls.menuItem("Bk_Grey");
+        QAction *line = controls.menuItem("LPlot"), *surface = controls.menuItem("SPlot");
         if (white || grey || line || surface)
             setMenuItems(white, grey, line, surface);
     }

@@ -215,8 +215,7 @@ void LayerTableGrid::writeHeaderRow()
 
 QWidget* LayerTableGrid::windowChild(const char* name) const
 {
-    return controls_.window ? controls_.window->findChild<QWidget*>(QString::fromLatin1(name))
-                            : nullptr;
+    return controls_.find<QWidget>(name);
 }
 
 double LayerTableGrid::readDistanceBox() const

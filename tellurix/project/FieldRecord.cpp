@@ -54,7 +54,7 @@ void FieldRecord::setText(const char* objectName, const QString& text) {
     else if (QLatin1String(objectName) == QLatin1String("Text10")) box = c_.Text10;
     else if (QLatin1String(objectName) == QLatin1String("Text18")) box = c_.Text18;
     else if (QLatin1String(objectName) == QLatin1String("Text9")) box = c_.Text9;
-    if (!box && c_.window) box = c_.window->findChild<QLineEdit*>(QString::fromLatin1(objectName));
+    box = c_.find(objectName, box);
     if (box) box->setText(text);
 }
 

@@ -32,9 +32,7 @@ constexpr int kMaxSamples = 7000;
 FieldScreen::FieldScreen(Program_State& state, Controls& controls, suite::Prompts& prompts,
                          QObject* parent)
     : QObject(parent), st_(state), c_(controls), prompts_(prompts) {
-    QLineEdit* box = c_.Text17;
-    if (!box && c_.window) box = c_.window->findChild<QLineEdit*>(QStringLiteral("Text17"));
-    setGainBox(box);
+    setGainBox(c_.find("Text17", c_.Text17));
 }
 
 FieldScreen::~FieldScreen() = default;
@@ -58,10 +56,8 @@ void FieldScreen::connectSignals() {
     if (c_.VScroll3)
         connect(c_.VScroll3, &QScrollBar::valueChanged, this, &FieldScreen::VScroll3_Change);
     // Utility menu "Number of trace to display".
-    QObject* menus = c_.menuBar ? static_cast<QObject*>(c_.menuBar) : static_cast<QObject*>(c_.window);
-    if (menus)
-        if (auto* nt2d = menus->findChild<QAction*>(QStringLiteral("nt2d")))
-            connect(nt2d, &QAction::triggered, this, &FieldScreen::nt2d_Click);
+    if (QAction* nt2d = c_.menuItem("nt2d"))
+        connect(nt2d, &QAction::triggered, this, &FieldScreen::nt2d_Click);
 }
 
 void FieldScreen::Display_Origine(const QString& P) {

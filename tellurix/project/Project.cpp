@@ -105,9 +105,7 @@ void Project::connectSignals()
 template <class W>
 W* Project::control(W* member, const char* name) const
 {
-    if (member || !c_.window)
-        return member;
-    return c_.window->findChild<W*>(QString::fromLatin1(name));
+    return c_.find(name, member);
 }
 
 void Project::setBoxText(QLineEdit* member, const char* name, const QString& text)

@@ -355,8 +355,7 @@ QString Separation::scriptFolder() const {
 }
 
 QLineEdit* Separation::box(QLineEdit* known, const char* objectName) const {
-    if (known) return known;
-    return c_.window ? c_.window->findChild<QLineEdit*>(QString::fromLatin1(objectName)) : nullptr;
+    return c_.find(objectName, known);
 }
 
 void Separation::setProgress(const QString& text) {

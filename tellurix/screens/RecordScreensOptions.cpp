@@ -268,11 +268,8 @@ void RecordScreens::connectSignals()
     connect(Command34, &QPushButton::clicked, this, &RecordScreens::Command34_Click);
     connect(Command24, &QPushButton::clicked, this, &RecordScreens::Command24_Click);
     // Configuration menu "Time line spacing".
-    QObject* menus = controls_.menuBar ? static_cast<QObject*>(controls_.menuBar)
-                                       : static_cast<QObject*>(controls_.window);
-    if (menus)
-        if (auto* item = menus->findChild<QAction*>(QStringLiteral("time_line")))
-            connect(item, &QAction::triggered, this, &RecordScreens::time_line_Click);
+    if (QAction* item = controls_.menuItem("time_line"))
+        connect(item, &QAction::triggered, this, &RecordScreens::time_line_Click);
     if (controls_.HScroll1)
         connect(controls_.HScroll1, &QScrollBar::valueChanged, this, redrawP);
     if (controls_.VScroll1)

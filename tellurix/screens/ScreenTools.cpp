@@ -91,11 +91,8 @@ void RecordScreens::connectTools()
         });
     }
     // Utility menu "Linear velocity".
-    QObject* menus = controls_.menuBar ? static_cast<QObject*>(controls_.menuBar)
-                                       : static_cast<QObject*>(controls_.window);
-    if (menus)
-        if (auto* item = menus->findChild<QAction*>(QStringLiteral("LV")))
-            connect(item, &QAction::triggered, this, &RecordScreens::LV_Click);
+    if (QAction* item = controls_.menuItem("LV"))
+        connect(item, &QAction::triggered, this, &RecordScreens::LV_Click);
 }
 
 void RecordScreens::clearToolLayer(Side side, bool scale)

@@ -28,12 +28,8 @@ Launchers::Launchers(Program_State& st, Controls& c, suite::Prompts& prompts, QO
 void Launchers::connectSignals()
 {
     const auto on = [this](const char* name, void (Launchers::*slot)()) {
-        QObject* root = c_.menuBar ? static_cast<QObject*>(c_.menuBar) : c_.window;
-        if (!root)
-            return;
-        const auto actions = root->findChildren<QAction*>(QString::fromLatin1(name));
-        if (!actions.isEmpty())
-            connect(actions.first(), &QAction::triggered, this, slot);
+        if (QAction* item = c_.menuItem(name))
+            connect(item, &QAction::triggered, this, slot);
     };
     on("SEG2_2_SU", &Launchers::SEG2_2_SU_Click);
     on("hexmor", &Launchers::hexmor_Click);

@@ -40,12 +40,8 @@ PickRemoval::PickRemoval(Program_State& st, Controls& c, suite::Prompts& prompts
 
 void PickRemoval::connectSignals()
 {
-    QObject* root = c_.menuBar ? static_cast<QObject*>(c_.menuBar) : c_.window;
-    if (!root)
-        return;
-    const auto actions = root->findChildren<QAction*>(QStringLiteral("RemFBP"));
-    if (!actions.isEmpty())
-        connect(actions.first(), &QAction::triggered, this, &PickRemoval::RemFBP_Click);
+    if (QAction* item = c_.menuItem("RemFBP"))
+        connect(item, &QAction::triggered, this, &PickRemoval::RemFBP_Click);
 }
 
 void PickRemoval::RemFBP_Click()

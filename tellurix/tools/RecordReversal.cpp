@@ -61,12 +61,8 @@ RecordReversal::RecordReversal(Program_State& st, Controls& c, suite::Prompts& p
 
 void RecordReversal::connectSignals()
 {
-    QObject* root = c_.menuBar ? static_cast<QObject*>(c_.menuBar) : c_.window;
-    if (!root)
-        return;
-    const auto actions = root->findChildren<QAction*>(QStringLiteral("Inverse_SU"));
-    if (!actions.isEmpty())
-        connect(actions.first(), &QAction::triggered, this, &RecordReversal::Inverse_SU_Click);
+    if (QAction* item = c_.menuItem("Inverse_SU"))
+        connect(item, &QAction::triggered, this, &RecordReversal::Inverse_SU_Click);
 }
 
 QString RecordReversal::scriptPath() const

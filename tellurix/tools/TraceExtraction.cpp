@@ -37,12 +37,8 @@ TraceExtraction::TraceExtraction(Program_State& st, Controls& c, suite::Prompts&
 
 void TraceExtraction::connectSignals()
 {
-    QObject* root = c_.menuBar ? static_cast<QObject*>(c_.menuBar) : c_.window;
-    if (!root)
-        return;
-    const auto actions = root->findChildren<QAction*>(QStringLiteral("Extracted"));
-    if (!actions.isEmpty())
-        connect(actions.first(), &QAction::triggered, this, &TraceExtraction::Extracted_Click);
+    if (QAction* item = c_.menuItem("Extracted"))
+        connect(item, &QAction::triggered, this, &TraceExtraction::Extracted_Click);
 }
 
 QString TraceExtraction::scriptPath() const
