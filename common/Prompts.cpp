@@ -1,9 +1,14 @@
 #include "common/Prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -121,6 +126,46 @@ std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& 
     return path;
 }
 
+std::optional<QStringList> QtPrompts::openFiles(const QString& title, const QString& folder,
+                                                const QString& filter)
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(parent_, title, folder, filter);
+    if (paths.isEmpty())
+        return std::nullopt;
+    return paths;
+}
+
+std::optional<QColor> QtPrompts::color(const QString& title, const QColor& initial)
+{
+    const QColor c = QColorDialog::getColor(initial, parent_, title);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtPrompts::font(const QString& title, const QFont& initial)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent_, title);
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+bool QtPrompts::printSetup(const QString& title, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent_);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrompts::timedMessage(const QString& title, const QString& text, int ms, Icon icon)
+{
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
+    QTimer::singleShot(std::max(ms, 0), &box, [&box] { box.done(QMessageBox::Ok); });
+    box.exec();
+}
+
 void QtPrompts::beep()
 {
     QApplication::beep();
@@ -180,6 +225,64 @@ std::optional<QString> ScriptedPrompts::saveFile(const QString& title, const QSt
 {
     asked << line({QStringLiteral("save"), title, proposed});
     return next(files);
+}
+
+std::optional<QStringList> ScriptedPrompts::openFiles(const QString& title, const QString& folder,
+                                                      const QString&)
+{
+    asked << line({QStringLiteral("openFiles"), title, folder});
+    if (fileLists.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<QStringList> a = fileLists.front();
+    fileLists.pop_front();
+    if (a && a->isEmpty())
+        return std::nullopt;
+    return a;
+}
+
+std::optional<QColor> ScriptedPrompts::color(const QString& title, const QColor& initial)
+{
+    asked << line({QStringLiteral("color"), title, initial.name()});
+    if (colors.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<QColor> a = colors.front();
+    colors.pop_front();
+    return a;
+}
+
+std::optional<QFont> ScriptedPrompts::font(const QString& title, const QFont& initial)
+{
+    asked << line({QStringLiteral("font"), title, initial.family()});
+    if (fonts.empty()) {
+        ++unscripted;
+        return std::nullopt;
+    }
+    std::optional<QFont> a = fonts.front();
+    fonts.pop_front();
+    return a;
+}
+
+bool ScriptedPrompts::printSetup(const QString& title, QPrinter&)
+{
+    asked << line({QStringLiteral("print"), title});
+    if (printers.empty()) {
+        ++unscripted;
+        return false;
+    }
+    const bool a = printers.front();
+    printers.pop_front();
+    return a;
+}
+
+void ScriptedPrompts::timedMessage(const QString& title, const QString& text, int ms, Icon icon)
+{
+    asked << line({QStringLiteral("timed"), title, text, QString::number(ms)});
+    icons.push_back(icon);
+    messageTexts_ << text;
 }
 
 QStringList ScriptedPrompts::messages() const

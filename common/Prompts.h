@@ -2,12 +2,15 @@
 // Every message box, input box and file dialog of the suite goes through this
 // interface, so that windows can be driven by tests with scripted answers.
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <optional>
 
 class QWidget;
+class QPrinter;
 
 namespace suite {
 
@@ -36,6 +39,22 @@ public:
     virtual std::optional<QString> saveFile(const QString& title, const QString& proposed,
                                             const QString& filter) = 0;
 
+    // A multi-selection open dialog; the chosen paths in the dialog's order,
+    // std::nullopt when cancelled (never an empty list).
+    virtual std::optional<QStringList> openFiles(const QString& title, const QString& folder,
+                                                 const QString& filter) = 0;
+
+    // Colour and font dialogs; std::nullopt when cancelled.
+    virtual std::optional<QColor> color(const QString& title, const QColor& initial) = 0;
+    virtual std::optional<QFont> font(const QString& title, const QFont& initial) = 0;
+
+    // The print dialog on a printer the caller made; false when cancelled.
+    virtual bool printSetup(const QString& title, QPrinter& printer) = 0;
+
+    // A message box that closes itself after `ms` milliseconds (or on Ok).
+    virtual void timedMessage(const QString& title, const QString& text, int ms,
+                              Icon icon = Icon::Information) = 0;
+
     // A short sound for a refused key.
     virtual void beep() = 0;
 
@@ -60,6 +79,13 @@ public:
                                     const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& proposed,
                                     const QString& filter) override;
+    std::optional<QStringList> openFiles(const QString& title, const QString& folder,
+                                         const QString& filter) override;
+    std::optional<QColor> color(const QString& title, const QColor& initial) override;
+    std::optional<QFont> font(const QString& title, const QFont& initial) override;
+    bool printSetup(const QString& title, QPrinter& printer) override;
+    void timedMessage(const QString& title, const QString& text, int ms,
+                      Icon icon = Icon::Information) override;
     void beep() override;
 
 private:
@@ -82,8 +108,15 @@ public:
     std::deque<Answer> answers;                        // for message()
     std::deque<std::optional<QString>> inputs;         // for input()
     std::deque<std::optional<QString>> files;          // for openFile() and saveFile()
+    std::deque<std::optional<QStringList>> fileLists;  // for openFiles()
+    std::deque<std::optional<QColor>> colors;          // for color()
+    std::deque<std::optional<QFont>> fonts;            // for font()
+    std::deque<bool> printers;                         // for printSetup()
     QStringList asked;   // "message|<title>|<text>", "input|<title>|<prompt>|<preset>",
-                         // "open|<title>|<folder>", "save|<title>|<proposed>"
+                         // "open|<title>|<folder>", "save|<title>|<proposed>",
+                         // "openFiles|<title>|<folder>", "color|<title>|<#rrggbb>",
+                         // "font|<title>|<family>", "print|<title>",
+                         // "timed|<title>|<text>|<ms>"
     int unscripted = 0;
     int beeps = 0;
     std::deque<Icon> icons;  // the icon of every message box, in order
@@ -96,6 +129,15 @@ public:
                                      const QString& filter) override;
     std::optional<QString> saveFile(const QString& title, const QString& proposed,
                                     const QString& filter) override;
+    std::optional<QStringList> openFiles(const QString& title, const QString& folder,
+                                         const QString& filter) override;
+    std::optional<QColor> color(const QString& title, const QColor& initial) override;
+    std::optional<QFont> font(const QString& title, const QFont& initial) override;
+    // Takes the front of `printers` (false when empty, counted as unscripted).
+    bool printSetup(const QString& title, QPrinter& printer) override;
+    // Recorded in `asked` and in messages(); never waits.
+    void timedMessage(const QString& title, const QString& text, int ms,
+                      Icon icon = Icon::Information) override;
     void beep() override { ++beeps; }
 
     // The texts of all message boxes asked so far, in order.

@@ -1,5 +1,7 @@
 #include "tellurix/tools/Header.h"
 
+#include "common/ShowOrRaise.h"
+
 #include "common/FileHelpers.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
@@ -124,18 +126,11 @@ Header::Header(Program_State& state, suite::Prompts& prompts, QWidget* parent)
 Header* Header::Show_Header(QPointer<Header>& slot, Program_State& state, suite::Prompts& prompts,
                             QWidget* owner)
 {
-    if (slot) {
-        slot->show();
-        slot->raise();
-        slot->activateWindow();
-        return slot;
+    auto [w, made] = suite::showOrRaise(slot, [&] { return new Header(state, prompts, owner); });
+    if (made) {
+        w->Flexarray->setFocus();
+        w->Form_Load();
     }
-    auto* w = new Header(state, prompts, owner);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    slot = w;
-    w->show();
-    w->Flexarray->setFocus();
-    w->Form_Load();
     return w;
 }
 
