@@ -213,7 +213,8 @@ TEST(SampleBlocks, CutBlocksDecodeWhatIsWhole) {
         {'F', 30, 10}, {'F', 29, 8}, {'F', 20, 8}, {'F', 19, 4}, {'F', 9, 0},
         {'X', 30, 0},
     };
-    const std::string block = le16({3, 3, 3, 3, 0, 3, 3, 3, 3, 0, 3, 3, 3, 3, 0});  // 30 bytes
+    // 40 bytes: three F groups, then more (the S case reads that far).
+    const std::string block = le16({3, 3, 3, 3, 0, 3, 3, 3, 3, 0, 3, 3, 3, 3, 0, 3, 3, 3, 3, 3});
     for (const auto& c : cases) {
         std::vector<float> out(12, 5.0f);
         EXPECT_EQ(decodeBlock(c.format, bytes(block), c.available, 10, false, out.data()), c.decoded)
