@@ -2,10 +2,11 @@
 // the exit statuses, and records that are refused or cut.
 #include "quellmar/Bison2Decoder.h"
 #include "quellmar/tests/Bison2Writer.h"
+#include "sumodules/lib/HeaderWords.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,21 +42,12 @@ Converted convert(const std::string& record, bool swapped = false) {
     return {status, sink.out, messages.str()};
 }
 
-std::int32_t i32(const std::string& b, std::size_t at) {
-    std::int32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
+const unsigned char* at(const std::string& b, std::size_t offset) {
+    return reinterpret_cast<const unsigned char*>(b.data()) + offset;
 }
-std::int16_t i16(const std::string& b, std::size_t at) {
-    std::int16_t v;
-    std::memcpy(&v, b.data() + at, 2);
-    return v;
-}
-float f32(const std::string& b, std::size_t at) {
-    float v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
+std::int32_t i32(const std::string& b, std::size_t offset) { return sumod::getI32(at(b, offset)); }
+std::int16_t i16(const std::string& b, std::size_t offset) { return sumod::getI16(at(b, offset)); }
+float f32(const std::string& b, std::size_t offset) { return std::bit_cast<float>(i32(b, offset)); }
 
 RecordDescription record(char format, int channels, int ns) {
     RecordDescription r;
