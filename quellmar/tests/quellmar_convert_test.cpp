@@ -77,7 +77,7 @@ std::vector<float> expected(const RecordDescription& r, int k) {
 }  // namespace
 
 // Three "W" channels, ns 10, stacked counts 1, 2 and 4, record REC42.
-TEST(Convert, HeaderWordsOfEveryTrace) {
+TEST(QuellmarConvert, HeaderWordsOfEveryTrace) {
     RecordDescription r = record('W', 3, 10);
     r.recordName = "REC42";
     r.channels[0].stacked = "1";
@@ -123,7 +123,7 @@ TEST(Convert, HeaderWordsOfEveryTrace) {
 
 // Number fields as they may stand in a record: blanks before the digits, a
 // letter behind them, nothing at all.
-TEST(Convert, NumberFieldTexts) {
+TEST(QuellmarConvert, NumberFieldTexts) {
     const struct {
         const char* text;
         int value;
@@ -149,7 +149,7 @@ TEST(Convert, NumberFieldTexts) {
 }
 
 // Records that still give every announced trace.
-TEST(Convert, EdgeRecordsThatConvert) {
+TEST(QuellmarConvert, EdgeRecordsThatConvert) {
     {   // ns 0: one bare header per channel, no sample bytes read.
         RecordDescription r = record('F', 3, 0);
         const Converted run = convert(writeBison2(r));
@@ -178,7 +178,7 @@ TEST(Convert, EdgeRecordsThatConvert) {
 }
 
 // Another format letter: "Error" per channel, all samples 0, status 2.
-TEST(Convert, UnknownFormatLetterWritesZeros) {
+TEST(QuellmarConvert, UnknownFormatLetterWritesZeros) {
     RecordDescription r = record('W', 3, 5);
     r.format = 'X';
     const Converted run = convert(writeBison2(r));
@@ -193,7 +193,7 @@ TEST(Convert, UnknownFormatLetterWritesZeros) {
 
 // Refused records: the summary (when the text header is whole), one message,
 // nothing written, status 1.
-TEST(Convert, RefusedRecordsWriteNothing) {
+TEST(QuellmarConvert, RefusedRecordsWriteNothing) {
     auto with = [](auto change) {
         RecordDescription r = record('W', 3, 10);
         change(r);
@@ -242,7 +242,7 @@ TEST(Convert, RefusedRecordsWriteNothing) {
 
 // Cut inside the samples: every announced trace, zeros from the cut on, the
 // channel and sample named, status 2.
-TEST(Convert, CutInsideTheSamples) {
+TEST(QuellmarConvert, CutInsideTheSamples) {
     const struct {
         char format;
         std::size_t keep;  // sample bytes kept
@@ -271,7 +271,7 @@ TEST(Convert, CutInsideTheSamples) {
 
 // Read big-endian, the same values come back from a big-endian record; read
 // little-endian, they do not.
-TEST(Convert, SwappedRecords) {
+TEST(QuellmarConvert, SwappedRecords) {
     for (char format : {'W', 'S', 'F'}) {
         RecordDescription r = record(format, 2, 9);
         r.bigEndian = true;

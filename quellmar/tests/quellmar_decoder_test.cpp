@@ -37,7 +37,7 @@ const unsigned char* bytes(const std::string& s) {
 
 }  // namespace
 
-TEST(NumberFields, IntegersAsTheStandardConversionReadsThem) {
+TEST(QuellmarNumberFields, IntegersAsTheStandardConversionReadsThem) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
     const struct {
@@ -56,7 +56,7 @@ TEST(NumberFields, IntegersAsTheStandardConversionReadsThem) {
 
 // The rate is a float; dt is that float times 1000 formed in double, cut toward
 // zero, and must fit 1 .. 32767 microseconds.
-TEST(NumberFields, SampleRateToInterval) {
+TEST(QuellmarNumberFields, SampleRateToInterval) {
     const struct {
         const char* text;
         int dt;  // 0: refused
@@ -70,7 +70,7 @@ TEST(NumberFields, SampleRateToInterval) {
         EXPECT_EQ(sampleInterval(static_cast<float>(parseNumber(c.text))), c.dt) << c.text;
 }
 
-TEST(ByteSwaps, ExchangeInPlace) {
+TEST(QuellmarByteSwaps, ExchangeInPlace) {
     std::int16_t s = 0x1234;
     swap_short(&s);
     EXPECT_EQ(s, 0x3412);
@@ -87,7 +87,7 @@ TEST(ByteSwaps, ExchangeInPlace) {
 
 // Every field ends at the next zero byte; the decoder writes those zeros itself,
 // so fields that fill their width do not run into the record's next bytes.
-TEST(TextHeader, FieldsEndWhereTheDecoderPutsZeros) {
+TEST(QuellmarTextHeader, FieldsEndWhereTheDecoderPutsZeros) {
     RecordDescription r;
     r.pad = ' ';
     r.job = "ABCDEFGHIJKL";          // every field full width: the filler '7' follows
@@ -122,7 +122,7 @@ TEST(TextHeader, FieldsEndWhereTheDecoderPutsZeros) {
     EXPECT_EQ(fieldText(b.data(), b.size(), 537), "7");  // an unused byte, no zero behind it
 }
 
-TEST(TextHeader, SummaryLines) {
+TEST(QuellmarTextHeader, SummaryLines) {
     RecordDescription r;
     r.job = "J7";
     r.dateTime = "0312241015";
@@ -147,7 +147,7 @@ TEST(TextHeader, SummaryLines) {
     EXPECT_EQ(refusal(h), "");
 }
 
-TEST(ChannelHeader, StackedCountUpToItsFieldEnd) {
+TEST(QuellmarChannelHeader, StackedCountUpToItsFieldEnd) {
     std::string h = "1234" + std::string(44, '5');
     EXPECT_EQ(readChannelHeader(reinterpret_cast<unsigned char*>(h.data())), "1234");
     EXPECT_EQ(h[4], '\0');
@@ -159,7 +159,7 @@ TEST(ChannelHeader, StackedCountUpToItsFieldEnd) {
 
 // Four mantissas, then the exponent word; nibble k from bits 15-12 down belongs
 // to mantissa k. ns 10 reads three groups and gives ten samples.
-TEST(SampleBlocks, FloatingGroups) {
+TEST(QuellmarSampleBlocks, FloatingGroups) {
     EXPECT_EQ(blockBytes('F', 10), 30u);
     EXPECT_EQ(blockBytes('F', 8), 20u);
     EXPECT_EQ(blockBytes('W', 10), 20u);
@@ -184,7 +184,7 @@ TEST(SampleBlocks, FloatingGroups) {
     EXPECT_EQ(four, (std::vector<float>{-1073741824.0f, 1073709056.0f, 0, 32768}));
 }
 
-TEST(SampleBlocks, ByteOrderOfIntegers) {
+TEST(QuellmarSampleBlocks, ByteOrderOfIntegers) {
     std::vector<float> out(4);
     const std::string w = le16({-2, 300});
     EXPECT_EQ(decodeBlock('W', bytes(w), w.size(), 2, false, out.data()), 2);
@@ -203,7 +203,7 @@ TEST(SampleBlocks, ByteOrderOfIntegers) {
 
 // A block cut short: the whole samples before the cut, zeros after it. In an F
 // group the exponent word comes last, so a cut group gives nothing.
-TEST(SampleBlocks, CutBlocksDecodeWhatIsWhole) {
+TEST(QuellmarSampleBlocks, CutBlocksDecodeWhatIsWhole) {
     const struct {
         char format;
         std::size_t available;

@@ -52,7 +52,7 @@ quellmar::RecordDescription record(int channels) {
     return r;
 }
 
-class FrontLine : public ::testing::Test {
+class QuellmarFrontLine : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureApp();
@@ -86,7 +86,7 @@ protected:
 
 // The script writes the same bytes as a direct run, whichever folder names the
 // converter, with blanks and quotes in every path.
-TEST_F(FrontLine, ScriptWritesWhatADirectRunWrites) {
+TEST_F(QuellmarFrontLine, ScriptWritesWhatADirectRunWrites) {
     const QString in = data + "/SHOT 1 'a'.DAT";
     writeFile(in, quellmar::writeBison2(record(3)));
 
@@ -112,7 +112,7 @@ TEST_F(FrontLine, ScriptWritesWhatADirectRunWrites) {
 
 // A refused or cut record fails the script, with quellmar's message in the
 // runner's error tail.
-TEST_F(FrontLine, FailuresReachTheRunner) {
+TEST_F(QuellmarFrontLine, FailuresReachTheRunner) {
     const struct {
         const char* what;
         std::string record;

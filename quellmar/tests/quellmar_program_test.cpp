@@ -37,7 +37,7 @@ struct Result {
     QString err;
 };
 
-class Program : public ::testing::Test {
+class QuellmarProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureApp();
@@ -115,7 +115,7 @@ std::vector<float> floats(const std::vector<std::int64_t>& values) {
 
 // Generator -> quellmar -> SU reader: every sample back exactly, in both byte
 // orders, with the header words of the record.
-TEST_F(Program, RoundTripsInBothByteOrders) {
+TEST_F(QuellmarProgram, RoundTripsInBothByteOrders) {
     for (char format : {'W', 'S', 'F'}) {
         for (bool big : {false, true}) {
             const std::string what = std::string(1, format) + (big ? " big-endian" : " little-endian");
@@ -153,7 +153,7 @@ TEST_F(Program, RoundTripsInBothByteOrders) {
 }
 
 // Only a first argument that is exactly "swap" reads big-endian.
-TEST_F(Program, OnlyAFirstArgumentSwapSwaps) {
+TEST_F(QuellmarProgram, OnlyAFirstArgumentSwapSwaps) {
     const RecordDescription r = record('W', 2, 8, true);
     const QString in = file("big.dat", writeBison2(r));
     const struct {
@@ -177,7 +177,7 @@ TEST_F(Program, OnlyAFirstArgumentSwapSwaps) {
 
 // Refused and cut records through the program: status and streams as the front
 // end sees them.
-TEST_F(Program, StatusesAndStreams) {
+TEST_F(QuellmarProgram, StatusesAndStreams) {
     RecordDescription ok = record('F', 3, 10, false);
     const std::string whole = writeBison2(ok);
     RecordDescription none = ok;
@@ -207,7 +207,7 @@ TEST_F(Program, StatusesAndStreams) {
 }
 
 // A terminal on standard input gets the usage text, status 1.
-TEST_F(Program, TerminalInputGivesTheUsage) {
+TEST_F(QuellmarProgram, TerminalInputGivesTheUsage) {
     int master = -1, slave = -1;
     char name[256] = {};
     ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
@@ -221,7 +221,7 @@ TEST_F(Program, TerminalInputGivesTheUsage) {
 }
 
 // A write that fails (full disk, closed pipe): a message and status 1.
-TEST_F(Program, FailedWritesAreReported) {
+TEST_F(QuellmarProgram, FailedWritesAreReported) {
     const QString in = file("rec.dat", writeBison2(record('W', 2, 100, false)));
     const Result full = run(in, {}, QStringLiteral("/dev/full"));
     EXPECT_EQ(full.status, 1);
