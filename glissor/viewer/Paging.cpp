@@ -16,6 +16,9 @@ qint64 wholeOf(const QString& t)
     return qint64(std::clamp(roundHalfEven(readNumber(t)), -9.0e15, 9.0e15));
 }
 QString text(double v) { return plainNumberText(v); }
+// The trace numbers a page gives, to nine significant digits: a page of
+// 100 / 24 (4.16666666666667) gives traces 77 and 100 again, not 77.0000000000001.
+QString traceText(double v) { return plainNumberText(QString::number(v, 'g', 9).toDouble()); }
 } // namespace
 
 void Text7_Change(PageBoxes& b, qint64 n)
@@ -24,8 +27,8 @@ void Text7_Change(PageBoxes& b, qint64 n)
     if (i < 1)
         return;
     const double p = readNumber(b.Text7);
-    b.Text1 = text((p - 1) * i + 1);
-    b.Text3 = text(i * p);
+    b.Text1 = traceText((p - 1) * i + 1);
+    b.Text3 = traceText(i * p);
     // the boxes are compared as they read
     if (readNumber(b.Text3) > double(n)) {
         b.Text3 = text(double(n));
