@@ -10,8 +10,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,43 +51,45 @@ const char* const kUsage =
 constexpr int kMarkByte = 208;
 
 // The sum of squares over a sliding window of a series, kept as a running sum in
-// double precision. NaN and infinite samples are counted apart, so that they leave
-// the window cleanly. The sum is taken afresh when its rounding error could reach
-// a noticeable part of it (after large samples have left the window).
+// double precision. With `Finite` false, NaN and infinite samples are counted
+// apart, so that they leave the window cleanly. The sum is taken afresh when its
+// rounding error could reach a noticeable part of it (after large samples have
+// left the window).
+template <bool Finite>
 class WindowSum {
 public:
     explicit WindowSum(const float* x) : x_(x) {}
 
     void add(std::size_t i) {
         const double v = x_[i];
-        if (std::isnan(v)) ++nan_;
-        else if (std::isinf(v)) ++inf_;
-        else {
-            sum_ += v * v;  // a float's square is exact in double
-            err_ += kUnit * sum_;
+        if (!Finite && !std::isfinite(v)) {
+            ++(std::isnan(v) ? nan_ : inf_);
+            return;
         }
+        sum_ += v * v;  // a float's square is exact in double
+        err_ += kUnit * sum_;
     }
     void remove(std::size_t i) {
         const double v = x_[i];
-        if (std::isnan(v)) --nan_;
-        else if (std::isinf(v)) --inf_;
-        else {
-            err_ += kUnit * sum_;
-            sum_ -= v * v;
+        if (!Finite && !std::isfinite(v)) {
+            --(std::isnan(v) ? nan_ : inf_);
+            return;
         }
+        err_ += kUnit * sum_;
+        sum_ -= v * v;
     }
     // Mean square of x[lo .. hi] divided by `divisor`, refreshed when needed.
     double meanSquare(std::size_t lo, std::size_t hi, double divisor) {
         if (err_ > kTolerance * sum_) refresh(lo, hi);
-        if (nan_ > 0) return std::numeric_limits<double>::quiet_NaN();
-        if (inf_ > 0) return std::numeric_limits<double>::infinity();
+        if (!Finite && nan_ > 0) return std::numeric_limits<double>::quiet_NaN();
+        if (!Finite && inf_ > 0) return std::numeric_limits<double>::infinity();
         return sum_ / divisor;
     }
     void refresh(std::size_t lo, std::size_t hi) {
         sum_ = 0;
         for (std::size_t i = lo; i <= hi; ++i) {
             const double v = x_[i];
-            if (std::isfinite(v)) sum_ += v * v;
+            if (Finite || std::isfinite(v)) sum_ += v * v;
         }
         err_ = 0;  // only the running updates since count
     }
@@ -97,9 +102,37 @@ private:
     std::int64_t nan_ = 0, inf_ = 0;
 };
 
-float scaled(double x, double meanSquare) {
+// x / sqrt(meanSquare), 0 where the mean square is 0. In single precision where
+// the mean square is a normal float (ample for the result), else in double.
+float scaled(float x, double meanSquare) {
     if (meanSquare == 0) return 0.0f;
+    if (meanSquare >= std::numeric_limits<float>::min() && meanSquare <= std::numeric_limits<float>::max())
+        return x / std::sqrt(static_cast<float>(meanSquare));
     return static_cast<float>(x / std::sqrt(meanSquare));
+}
+
+template <bool Finite>
+void agcWindows(const float* x, float* y, std::size_t N, std::size_t h) {
+    WindowSum<Finite> w(x);
+    w.refresh(0, h - 1);
+    // The first output takes sample h, as Seismic Unix does.
+    y[0] = scaled(x[h], w.meanSquare(0, h - 1, static_cast<double>(h)));
+    std::size_t i = 1;
+    for (; i < h; ++i) {  // window x[0 .. i+h-1]
+        w.add(i + h - 1);
+        y[i] = scaled(x[i], w.meanSquare(0, i + h - 1, static_cast<double>(h + i)));
+    }
+    const double full = static_cast<double>(2 * h);
+    for (; i < N - h; ++i) {  // window x[i-h .. i+h-1]
+        w.add(i + h - 1);
+        if (i > h) w.remove(i - h - 1);
+        y[i] = scaled(x[i], w.meanSquare(i - h, i + h - 1, full));
+    }
+    for (; i < N; ++i) {  // window x[i-h .. N-1], divided by its length less 1
+        if (i + h - 1 < N) w.add(i + h - 1);
+        if (i > h) w.remove(i - h - 1);
+        y[i] = scaled(x[i], w.meanSquare(i - h, N - 1, static_cast<double>(N - i + h - 1)));
+    }
 }
 
 // AGC of x[0 .. N) into y with half window h (N >= 2h).
@@ -108,29 +141,23 @@ void agcSeries(const float* x, float* y, std::size_t N, std::size_t h) {
         std::fill(y, y + N, 0.0f);
         return;
     }
-    WindowSum w(x);
-    w.refresh(0, h - 1);
-    y[0] = scaled(x[h], w.meanSquare(0, h - 1, static_cast<double>(h)));
-    for (std::size_t i = 1; i < N; ++i) {
-        if (i + h - 1 < N) w.add(i + h - 1);
-        if (i >= h + 1) w.remove(i - h - 1);
-        const std::size_t lo = i >= h ? i - h : 0;
-        const std::size_t hi = std::min(i + h - 1, N - 1);
-        double divisor;
-        if (i < h) divisor = static_cast<double>(h + i);
-        else if (i < N - h) divisor = static_cast<double>(2 * h);
-        else divisor = static_cast<double>(N - i + h - 1);
-        y[i] = scaled(x[i], w.meanSquare(lo, hi, divisor));
-    }
+    bool finite = true;
+    for (std::size_t i = 0; i < N; ++i) finite &= std::isfinite(x[i]);
+    if (finite) agcWindows<true>(x, y, N, h);
+    else agcWindows<false>(x, y, N, h);
 }
 
 // Divides y[0 .. N) by its RMS unless that is 0.
 void balance(float* y, std::size_t N) {
-    double sum = 0;
-    for (std::size_t i = 0; i < N; ++i) sum += static_cast<double>(y[i]) * y[i];
+    double part[4] = {0, 0, 0, 0};
+    std::size_t i = 0;
+    for (; i + 4 <= N; i += 4)
+        for (int k = 0; k < 4; ++k) part[k] += static_cast<double>(y[i + k]) * y[i + k];
+    for (; i < N; ++i) part[0] += static_cast<double>(y[i]) * y[i];
+    const double sum = (part[0] + part[1]) + (part[2] + part[3]);
     if (sum == 0 || N == 0) return;
-    const double rms = std::sqrt(sum / static_cast<double>(N));
-    for (std::size_t i = 0; i < N; ++i) y[i] = static_cast<float>(y[i] / rms);
+    const double inverse = 1.0 / std::sqrt(sum / static_cast<double>(N));
+    for (i = 0; i < N; ++i) y[i] = static_cast<float>(y[i] * inverse);
 }
 
 struct Gain {
@@ -198,18 +225,32 @@ int run(int argc, char** argv) {
     }
 
     // The whole panel: every trace is read before anything is written.
-    std::vector<unsigned char> all;
+    // Headers are kept as they came; the samples of all traces form one series.
     const std::size_t traceBytes = in.traceBytes();
-    while (const unsigned char* t = in.next()) all.insert(all.end(), t, t + traceBytes);
-    const std::size_t traces = all.size() / traceBytes;
-    const std::size_t N = traces * ns;
-    std::vector<float> x(N), y(N);
-    for (std::size_t k = 0; k < traces; ++k)
-        sumod::loadSamples(all.data() + k * traceBytes + sumod::kHeaderBytes, x.data() + k * ns, ns);
-    gain.apply(x.data(), y.data(), N);
-    for (std::size_t k = 0; k < traces; ++k)
-        sumod::storeSamples(y.data() + k * ns, all.data() + k * traceBytes + sumod::kHeaderBytes, ns);
-    out.putWhole(all.data(), all.size());
+    std::vector<unsigned char> headers;
+    std::vector<float> x;
+    struct stat st {};
+    if (::fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const auto expected = static_cast<std::size_t>(st.st_size) / traceBytes + 1;
+        headers.reserve(expected * sumod::kHeaderBytes);
+        x.reserve(expected * ns);
+    }
+    while (const unsigned char* t = in.next()) {
+        headers.insert(headers.end(), t, t + sumod::kHeaderBytes);
+        const std::size_t at = x.size();
+        x.resize(at + ns);
+        sumod::loadSamples(t + sumod::kHeaderBytes, x.data() + at, ns);
+    }
+    const std::size_t N = x.size();
+    const std::unique_ptr<float[]> y(new float[N]);
+    gain.apply(x.data(), y.get(), N);
+    x = std::vector<float>();
+    sumod::SampleBlock block(out, sampleBytes);
+    for (std::size_t k = 0; k < N / ns; ++k) {
+        unsigned char* samples = block.take();
+        sumod::storeSamples(y.get() + k * ns, samples, ns);
+        out.put(headers.data() + k * sumod::kHeaderBytes, samples, sampleBytes);
+    }
     out.finish();
     return 0;
 }
