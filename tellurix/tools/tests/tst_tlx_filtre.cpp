@@ -207,6 +207,14 @@ void TstTlxFiltre::loadStep()
     QCOMPARE(r.w->filterType(), int(BandPass));
     QVERIFY(r.w->Check1->isChecked());
     QCOMPARE(r.w->Text2->toolTip(), QStringLiteral("Double Click here to select the file to filter"));
+    // Tab order of the focusable controls.
+    QStringList chain;
+    for (QWidget* f = r.w->Text1; chain.size() < 16; f = f->nextInFocusChain())
+        if (f->focusPolicy() & Qt::TabFocus)
+            chain << f->objectName();
+    QCOMPARE(chain, QStringList({"Text1", "Text2", "Command1", "END", "Text3", "Text4", "Text5", "Text6",
+                                 "Check1", "Check2", "Check3", "Check4", "Text7", "Text8", "Command2",
+                                 "Command3"}));
 
     // A field file name shorter than three characters, or none: no output name.
     for (const QString& raw : {QString(), QStringLiteral("ab")}) {
