@@ -114,6 +114,7 @@ SuScan scanSuFile(const QString& path)
         }
         const qint64 got = probe.read(first, 240);
         sc.bytesRead += std::max<qint64>(got, 0);
+        TraceFile::countBytes(std::max<qint64>(got, 0));
         probe.close();
         if (got < 118) {
             sc.problem = QStringLiteral("Input file ") + path

@@ -14,6 +14,7 @@ std::atomic<qint64> g_total{0};
 
 qint64 TraceFile::totalBytesRead() { return g_total.load(); }
 void TraceFile::resetTotal() { g_total = 0; }
+void TraceFile::countBytes(qint64 n) { g_total += n; }
 
 bool TraceFile::open(const QString& path, int ns, qint64 traceCount)
 {

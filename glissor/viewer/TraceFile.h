@@ -35,6 +35,8 @@ public:
     // The whole-file byte counter of every TraceFile of the process.
     static qint64 totalBytesRead();
     static void resetTotal();
+    // Bytes read outside a TraceFile (the first header of a scan).
+    static void countBytes(qint64 n);
 
 private:
     bool readAt(qint64 offset, char* dst, qint64 count);
