@@ -102,6 +102,8 @@ void MouseTools::Ecran_MouseUp(double x, double y)
         return;
     const double sx = st_.Line_Start_X, sy = st_.Line_Start_Y;
     st_.Line_Start_X = st_.Line_Start_Y = 0;
+    if (whole(sy) == whole(y))
+        return;   // a click, or a line without time extent: no velocity
     if (st_.Geophone_Spacing == 0) {
         const auto answer = prompts_.input(kViewerTitle, QStringLiteral("Enter geophone spacing "),
                                            QStringLiteral("1"));

@@ -20,8 +20,9 @@ QIcon Viewer_Icon(const QString& key)
     auto arrow = [&](bool left) {
         p.setBrush(QColor(40, 110, 200));
         const double d = left ? -1 : 1;
-        p.drawPolygon(QPolygonF({{12 - 8 * d, 12}, {12 + 2 * d, 4}, {12 + 2 * d, 9}, {12 + 8 * d, 9},
-                                 {12 + 8 * d, 15}, {12 + 2 * d, 15}, {12 + 2 * d, 20}}));
+        // the tip on the side the arrow points to
+        p.drawPolygon(QPolygonF({{12 + 8 * d, 12}, {12 - 2 * d, 4}, {12 - 2 * d, 9}, {12 - 8 * d, 9},
+                                 {12 - 8 * d, 15}, {12 - 2 * d, 15}, {12 - 2 * d, 20}}));
     };
     auto wiggle = [&](double amp, const QColor& c) {
         QPainterPath path(QPointF(2, 12));

@@ -79,6 +79,9 @@ TEST(GlissorMouse, TimeWindowScrollReadOutAndVelocity)
     MouseTools m(st, p);
 
     EXPECT_FALSE(m.VScroll1_Change(500));   // no window dragged yet
+    m.Ecran_MouseDown(30000, 400);
+    m.Ecran_MouseUp(30000, 400);   // a click is no line: no question
+    EXPECT_TRUE(p.asked.isEmpty());
     m.echelle_MouseDown(300.4);
     EXPECT_TRUE(m.echelle_MouseMove(200).has_value());
     m.echelle_MouseUp(99.6);
