@@ -11,6 +11,7 @@
 
 #include "common/PictureBox.h"
 #include "common/Prompts.h"
+#include "tools/BenchTiming.h"
 #include "glissor/viewer/SuOpening.h"
 #include "glissor/viewer/TraceFile.h"
 #include "glissor/window/SU_Show.h"
@@ -29,18 +30,6 @@
 #include <functional>
 
 namespace {
-
-double bestOf(int runs, const std::function<void()>& draw)
-{
-    double best = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        draw();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 QByteArray trace(int fldr, int tracf, int ns, int dt, int k)
 {
@@ -99,7 +88,7 @@ int main(int argc, char* argv[])
                  {4, "Amplitude grey"}, {3, "Amplitude color"}, {7, "Amplitude color + wiggle"},
                  {8, "B&W negative"}, {10, "internal (mode 10)"}};
     for (const auto& m : modes) {
-        const double ms = bestOf(5, [&] {
+        const double ms = bench::bestOf(5, [&] {
             w.state().Display_Mode = m.mode;
             w.Display_Traces();
         });

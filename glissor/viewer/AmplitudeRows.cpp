@@ -13,13 +13,8 @@
 
 namespace gls {
 
-QRgb timeLineColour();
-
 namespace {
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kStatic = 0xFFE0E0E0;
+using namespace colours;
 } // namespace
 
 void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
@@ -37,7 +32,7 @@ void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
     s.Window_Width = 2000.0 * double(last - first + 1);
     s.X_Left = float(2000.0 * double(first));
     s.X_Right = float(2000.0 * (double(last) + 1));
-    r.fill(kWhite);
+    r.fill(white);
     s.Samples_Per_Pixel = double(std::max(1, s.Last_Sample - s.First_Sample)) / H;
     s.Units_Per_Pixel_X = s.Window_Width / W;
     const double upp = s.Units_Per_Pixel_X, spp = s.Samples_Per_Pixel;
@@ -97,11 +92,11 @@ void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
         const qint16 trid = qFromLittleEndian<qint16>(header.constData() + 28);
         if (trid == 2) {
             const int x = px((s.Trace_X - s.X_Left) / upp);
-            r.line(QPoint(x, rowOf(1)), QPoint(x, rowOf(s.Last_Sample)), kRed);
+            r.line(QPoint(x, rowOf(1)), QPoint(x, rowOf(s.Last_Sample)), red);
             continue;
         }
         const qint16 tstat = qFromLittleEndian<qint16>(header.constData() + 102);
-        r.setPixel(px((s.Trace_X - s.X_Left) / upp), rowOf(1), kBlack);
+        r.setPixel(px((s.Trace_X - s.X_Left) / upp), rowOf(1), black);
         const int ts = s.Sample_Interval != 0 ? int(suite::roundHalfEven(tstat / (s.Sample_Interval / 1000.0))) : 0;
         const double gain = s.Amplitude_Factor * s.Polarity;
         const double norm = s.Normalisation;
@@ -115,13 +110,13 @@ void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
                 wig.push_back(QPoint(px((v * norm + xr) / upp), px((k - s.First_Sample) / spp - 1)));
             QRgb c = classColour[colourClass(v, m)];
             if (tstat > 0 && ts > k)
-                c = kStatic;
+                c = staticRows;
             for (int w = 0; w < rowWidth; ++w)
                 r.hline(y - before + w, left, right, c);
         }
         s.Sample_Position = float(s.Last_Sample);
         if (mode == ModeAmplitudeColorWiggle)
-            polyline(r, wig, kBlack);
+            polyline(r, wig, black);
     }
     wig.clear();
     wig.shrink_to_fit();
@@ -131,7 +126,7 @@ void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
     if (d >= 1)
         for (int y = d; y <= ns; y += d)
             if (y >= s.First_Sample - d && y <= s.Last_Sample + d)
-                r.hline(rowOf(y), 0, W - 1, timeLineColour());
+                r.hline(rowOf(y), 0, W - 1, timeLine);
 }
 
 } // namespace gls

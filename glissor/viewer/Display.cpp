@@ -16,10 +16,6 @@ namespace gls {
 
 using suite::roundHalfEven;
 
-namespace {
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kRed = 0xFFFF0000;
-}
 
 // ---------------------------------------------------------------- colours
 
@@ -160,7 +156,7 @@ void TraceDisplay::Draw_Time_Mark(QImage& ecran)
     st_.Units_Per_Pixel_X = (st_.X_Right - st_.X_Left) / ecran.width();
     const double sample = 1000.0 * st_.Time_Mark / st_.Sample_Interval;
     suite::ScanlineRaster r(ecran);
-    r.hline(rowOf(sample), 0, r.width() - 1, kRed);
+    r.hline(rowOf(sample), 0, r.width() - 1, colours::red);
 }
 
 int TraceDisplay::rowOf(double sample) const
@@ -319,7 +315,7 @@ DisplayResult TraceDisplay::Display_Traces(const DisplayBoxes& boxes, QImage& ec
         Draw_Time_Mark(ecran);
 
     suite::ScanlineRaster r(ecran);
-    r.line(QPoint(0, 0), QPoint(r.width() - 1, 0), kWhite, 3);
+    r.line(QPoint(0, 0), QPoint(r.width() - 1, 0), colours::white, 3);
 
     res.ecranScale = QRectF(QPointF(s.X_Left, s.First_Sample), QPointF(s.X_Right, s.Last_Sample));
     res.echelleScale = QRectF(QPointF(0, s.First_Sample), QPointF(10, s.Last_Sample));

@@ -46,6 +46,17 @@ struct DisplayResult {
     QRectF echelleScale;           // user scale of the time scale
 };
 
+// Colours of the displays (QRgb).
+namespace colours {
+constexpr quint32 black = 0xFF000000;
+constexpr quint32 white = 0xFFFFFFFF;
+constexpr quint32 grey = 0xFF808080;
+constexpr quint32 red = 0xFFFF0000;
+constexpr quint32 staticRows = 0xFFE0E0E0;
+// the caption colour of an active window: the colour of the time lines
+constexpr quint32 timeLine = 0xFF99B4D1;
+} // namespace colours
+
 // One label of the time scale.
 struct TimeLabel {
     int sample = 0;    // tick at this sample

@@ -68,14 +68,21 @@ QString ModuleSteps::busyMessage()
     return QStringLiteral("A module is still running on the file: wait for its end.");
 }
 
-bool ModuleSteps::Apply_AGC()
+bool ModuleSteps::ready()
 {
     if (st_.SU_Path.isEmpty())
-        return false;
+        return false;   // no file open: nothing to do
     if (busy_) {
         prompts_.message(kViewerTitle, busyMessage(), Icon::Information);
         return false;
     }
+    return true;
+}
+
+bool ModuleSteps::Apply_AGC()
+{
+    if (!ready())
+        return false;
     std::optional<double> window;
     while (!window) {
         const auto answer = prompts_.input(kViewerTitle, QStringLiteral("Enter AGC windows (Seconds)"),
@@ -92,12 +99,8 @@ bool ModuleSteps::Apply_AGC()
 
 bool ModuleSteps::Apply_Filter()
 {
-    if (st_.SU_Path.isEmpty())
+    if (!ready())
         return false;
-    if (busy_) {
-        prompts_.message(kViewerTitle, busyMessage(), Icon::Information);
-        return false;
-    }
     const auto answer = prompts_.input(kViewerTitle, QStringLiteral("Enter 4 Frequency values"),
                                        QStringLiteral("5,15,50,60"));
     if (!answer)

@@ -46,6 +46,7 @@ public:
     static QString busyMessage();
 
 private:
+    bool ready();
     bool run(const QString& scriptName, const QString& suffix, const QString& module,
              const QList<QPair<QString, QString>>& params);
 

@@ -13,14 +13,9 @@
 namespace gls {
 
 namespace {
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kGrey = 0xFF808080;
-constexpr QRgb kRed = 0xFFFF0000;
+using namespace colours;
 } // namespace
 
-// The caption colour of an active window: the colour of the time lines.
-QRgb timeLineColour() { return qRgb(153, 180, 209); }
 
 void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
 {
@@ -33,7 +28,7 @@ void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
     s.Window_Width = 2000.0 * double(last - first + 1);
     s.X_Left = float(2000.0 * double(first));
     s.X_Right = float(2000.0 * (double(last) + 1.5));
-    r.fill(kWhite);
+    r.fill(white);
     s.Samples_Per_Pixel = double(std::max(1, s.Last_Sample - s.First_Sample)) / H;
     s.Units_Per_Pixel_X = (2000.0 * (double(last) + 1.5) - 2000.0 * double(first)) / W;
     const double upp = s.Units_Per_Pixel_X, spp = s.Samples_Per_Pixel;
@@ -46,7 +41,7 @@ void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
         if (d > 0 && d < 2000 && step >= 1) {
             const int from = std::max(step, (s.First_Sample / step) * step);
             for (int y = from; y <= std::min(ns, s.Last_Sample + step); y += step)
-                r.hline(rowOf(y), 0, W - 1, timeLineColour());
+                r.hline(rowOf(y), 0, W - 1, timeLine);
         }
     }
 
@@ -55,14 +50,14 @@ void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
         s.Display_Mode = ModeInternal;
     const int mode = s.Display_Mode;
     if (mode == ModeBlackWhiteNegative)
-        r.fill(kBlack);
+        r.fill(black);
 
-    QRgb line = kBlack, lobe = kBlack;
+    QRgb line = black, lobe = black;
     if (mode == ModeBlackWhiteNegative)
-        line = lobe = kWhite;
+        line = lobe = white;
     if (trid1 && *trid1 == 2
         && (mode == ModeWiggleArea || mode == ModePositiveOnly || mode == ModeBlackWhiteNegative))
-        line = lobe = kGrey;
+        line = lobe = grey;
     const QRgb positive = winToRgb(s.Positive_Color), negative = winToRgb(s.Negative_Color);
 
     const bool lobes = mode == ModeWiggleArea || mode == ModePositiveOnly || mode == ModeBlackWhiteNegative;
@@ -198,7 +193,7 @@ void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
             s.Sample_Value = float(v);
         }
         if (wiggle) {
-            polyline(r, area, kBlack);
+            polyline(r, area, black);
         } else {
             area.push_back(QPoint(z, 0));   // closes nothing: an open lobe is not filled
             if (withLine)
@@ -220,7 +215,7 @@ void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
             const double left = 2000.0 * double(i) - s.X_Left;
             const int x1 = px(left / upp), x2 = px((left + 2000.0) / upp), y = rowOf(sample);
             if (!(x1 == lastX && y == lastRow))
-                r.hline(y, x1, x2, kRed);
+                r.hline(y, x1, x2, red);
             lastX = x1;
             lastRow = y;
         }

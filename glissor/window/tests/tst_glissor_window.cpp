@@ -23,7 +23,7 @@ using suite::ScriptedPrompts;
 
 namespace {
 
-int colours(const QImage& img)
+int colourCount(const QImage& img)
 {
     std::set<QRgb> c;
     for (int y = 2; y < img.height(); ++y)
@@ -103,7 +103,7 @@ void TstGlissorWindow::openPagesAndFactorKeys()
     QCOMPARE(w.Text3->text(), QStringLiteral("24"));
     QCOMPARE(w.Text6->text(), QStringLiteral("fldr= 1/ 4"));
     QVERIFY(w.windowTitle().startsWith(kViewerTitle + QStringLiteral(": ") + path + QStringLiteral("  20")));
-    QVERIFY(colours(w.Ecran->image()) > 2);
+    QVERIFY(colourCount(w.Ecran->image()) > 2);
 
     click(w, "S_Right");
     QCOMPARE(w.Text1->text(), QStringLiteral("25"));
@@ -168,11 +168,11 @@ void TstGlissorWindow::everyDisplayType()
         w.Combo1_Click(i);
         QCOMPARE(w.state().Display_Mode, modes[i]);
         const QImage& img = w.Ecran->image();
-        QVERIFY2(colours(img) >= 2, qPrintable(w.Combo1->itemText(i)));
+        QVERIFY2(colourCount(img) >= 2, qPrintable(w.Combo1->itemText(i)));
         if (modes[i] == ModeBlackWhiteNegative)
             QCOMPARE(img.pixel(img.width() - 3, img.height() / 2), 0xFF000000u);
         if (modes[i] == ModeAmplitudeColor)
-            QVERIFY(colours(img) > 8);
+            QVERIFY(colourCount(img) > 8);
     }
     QVERIFY(w.Text7->isVisible());   // shown after an amplitude display
     w.set2->trigger();
@@ -262,7 +262,7 @@ void TstGlissorWindow::agcAndFilterWithTheModules()
     QVERIFY(filter.open(QIODevice::ReadOnly));
     QVERIFY(filter.readAll().contains("/sufilter' f=5,15,50,60 <"));
     QCOMPARE(w.state().SU_Path, data.filePath(QStringLiteral("John's survey/LINE1_agc_fil.su")));
-    QVERIFY(colours(w.Ecran->image()) > 2);
+    QVERIFY(colourCount(w.Ecran->image()) > 2);
 }
 
 void TstGlissorWindow::moduleRefusalKeepsTheDisplay()
@@ -298,7 +298,7 @@ void TstGlissorWindow::demoSurveyRecords()
     QVERIFY(perRecord > 1 && perRecord < w.state().Trace_Count);
     click(w, "S_Right");
     QCOMPARE(w.state().Window_First_Trace, perRecord + 1);
-    QVERIFY(colours(w.Ecran->image()) > 2);
+    QVERIFY(colourCount(w.Ecran->image()) > 2);
 }
 
 QTEST_MAIN(TstGlissorWindow)
