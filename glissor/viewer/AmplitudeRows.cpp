@@ -53,7 +53,6 @@ void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
     if (mode == ModeAmplitudeColorWiggle)
         wig.reserve(std::size_t(s.Last_Sample - s.First_Sample) / sstep + 2);
     QByteArray header;
-    int lastFlatLeft = INT_MIN;
     for (qint64 i = first; i <= last; i += step) {
         const bool inFile = i >= 1 && i <= s.Trace_Count;
         const double xr = 2000.0 * double(i - first) + 1000.0;
@@ -61,12 +60,13 @@ void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
         const int right = px((xr + 1200.0 * double(step)) / upp);
         s.Trace_X = float(2000.0 * double(i) + 1001.0);
         if (!inFile) {
-            // outside the file: rows of the zero class, once per pixel column
-            if (left == lastFlatLeft)
-                continue;
-            lastFlatLeft = left;
+            // outside the file: rows of the zero class over the whole run at once
+            qint64 runEnd = i < 1 ? std::min<qint64>(last, 0) : last;
+            runEnd = i + (runEnd - i) / step * step;
+            const int runRight = px((2000.0 * double(runEnd - first) + 1000.0 + 1200.0 * double(step)) / upp);
             for (int y = 0; y < H; ++y)
-                r.hline(y, left, right, classColour[9]);
+                r.hline(y, left, runRight, classColour[9]);
+            i = runEnd;
             continue;
         }
         s.Trace_Offset = (i - 1) * s.Trace_Bytes;

@@ -156,7 +156,8 @@ SuScan scanSuFile(const QString& path)
             r = *tracf;
         }
         sc.channels = r;
-        sc.tracesPerRecord = r > 0 ? r : sc.traceCount;
+        // a record never holds more traces than the file
+        sc.tracesPerRecord = r > 0 ? std::min(r, sc.traceCount) : sc.traceCount;
         sc.bytesRead += f.bytesRead();
     }
     sc.ok = true;

@@ -91,17 +91,30 @@ void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
         lines.clear();
         neg.clear();
         if (i < 1 || i > s.Trace_Count) {
-            // outside the file: a flat trace, drawn once per pixel column
+            // outside the file: flat traces, their zero lines only; a run
+            // denser than the pixels fills every column it covers at once
+            const qint64 runEnd = i < 1 ? std::min<qint64>(last, 0) : last;
             if (p > 0 && (lobes || colour))
                 f = 0;
             if (p < 0 && colour)
                 f = 1;
             p = 0;
-            if (z == lastFlatColumn || !(withLine || wiggle))
-                continue;
-            lastFlatColumn = z;
-            const int y1 = px((0.0) / spp + 1), y2 = px(double(s.Last_Sample - s.First_Sample) / spp + 1);
-            r.line(QPoint(z, y1), QPoint(z, y2), line);
+            if (withLine || wiggle) {
+                const int y1 = px(1.0), y2 = px(double(s.Last_Sample - s.First_Sample) / spp + 1);
+                const int zEnd = px((2000.0 * double(runEnd - first) + 1000.0) / upp);
+                if (runEnd - i + 1 > W) {
+                    for (int x = std::max(z, 0); x <= std::min(zEnd, W - 1); ++x)
+                        r.line(QPoint(x, y1), QPoint(x, y2), line);
+                } else {
+                    for (qint64 j = i; j <= runEnd; ++j) {
+                        const int zj = px((2000.0 * double(j - first) + 1000.0) / upp);
+                        if (zj != lastFlatColumn)
+                            r.line(QPoint(zj, y1), QPoint(zj, y2), line);
+                        lastFlatColumn = zj;
+                    }
+                }
+            }
+            i = runEnd;
             continue;
         }
         s.Trace_Offset = (i - 1) * s.Trace_Bytes;

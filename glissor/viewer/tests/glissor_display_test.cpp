@@ -317,6 +317,24 @@ TEST(GlissorDisplay, NonFiniteSamplesAndCutTracesDrawFlat)
         EXPECT_EQ(pt.x(), z2);   // the cut trace: flat
     // the traces outside the file stand as their zero lines
     EXPECT_EQ(s.ecran.pixel(z0, 200), 0xFF000000u);
+
+    // a window of two thousand million traces around a file of two: drawn at once
+    for (int mode : {int(ModeWiggle), int(ModeAmplitudeGrey)}) {
+        s.st.Display_Mode = mode;
+        s.redraw(QStringLiteral("0"), QStringLiteral("2000000000"));
+        EXPECT_TRUE(s.result.drawn);
+        EXPECT_EQ(s.st.Window_Last_Trace, 2000000000);
+    }
+}
+
+TEST(GlissorDisplay, ARecordNeverHoldsMoreTracesThanTheFile)
+{
+    std::vector<Trace> t = records(1, 3, 20);
+    t[2].int32s = {{8, 1}, {12, 1000000}};
+    Shown s;
+    s.show(t, 1000, ModeWiggleArea);
+    EXPECT_EQ(s.st.Traces_Per_Record, 3);
+    EXPECT_EQ(s.st.Window_Last_Trace, 3);
 }
 
 TEST(GlissorDisplay, AmplitudeRowsStaticsDeadTracesAndTimeLines)
