@@ -43,8 +43,7 @@ void TraceDisplay::Draw_Amplitude_Rows(QImage& ecran, TraceFile& file)
     for (int c = 1; c <= 16; ++c)
         classColour[c] = mode == ModeAmplitudeGrey ? greyOfClass(c) : winToRgb(s.Color_Set[c]);
 
-    const double bound = 4.0 * W + 10000.0;
-    auto px = [bound](double v) { return suite::roundEvenFast(std::clamp(v, -bound, bound)); };
+    auto px = [W](double v) { return suite::pixelCoordinate(v, W); };   // NaN-safe, pulled in from far away
     const qint64 step = std::max<qint64>(1, s.Trace_Step);
     const int sstep = std::max(1, s.Sample_Step);
     const int rowWidth = std::max(1, s.Row_Width);

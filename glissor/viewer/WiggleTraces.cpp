@@ -73,10 +73,7 @@ void TraceDisplay::Draw_Wiggle_Traces(QImage& ecran, TraceFile& file)
     lines.reserve(withLine ? perTrace : 0);
     neg.reserve(colour ? perTrace : 0);
 
-    const double bound = 4.0 * W + 10000.0;
-    auto px = [bound](double v) {
-        return suite::roundEvenFast(std::clamp(v, -bound, bound));
-    };
+    auto px = [W](double v) { return suite::pixelCoordinate(v, W); };   // NaN-safe, pulled in from far away
 
     double p = 0;   // previous scaled value (none counts as 0)
     int f = 0;      // lobe flag
