@@ -28,6 +28,11 @@ QString decode1252(const QByteArray& bytes)
 }
 } // namespace
 
+QString decodeWindows1252(const QByteArray& bytes)
+{
+    return decode1252(bytes);
+}
+
 QString decodeText(const QByteArray& bytes, TextEncoding* used)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
