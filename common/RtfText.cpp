@@ -92,14 +92,14 @@ private:
     void byte(char c)
     {
         atGroupStart_ = false;
-        if (!top().skip)
+        if (!top().skip && groups_.size() > 1)   // nothing outside the document's group
             bytes_ += c;
     }
 
     void text(const QString& s)
     {
         atGroupStart_ = false;
-        if (top().skip)
+        if (top().skip || groups_.size() < 2)
             return;
         flush();
         out_ += s;
