@@ -8,6 +8,11 @@
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -180,21 +185,31 @@ bool Append_Files(const QString& first, const QString& second, const QString& ou
     QFile one(first);
     if (!openToRead(one, error))
         return false;
-    QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // A temporary file beside the output, renamed over it at the end (no
+    // QSaveFile: its sync to disk triples the time of a large join).
+    const QFileInfo target(output);
+    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!out.open()) {
         if (error)
             *error = QStringLiteral("%1: cannot write (%2)").arg(output, out.errorString());
         return false;
     }
-    if (!stream(one, out, error) || !stream(two, out, error)) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
+    if (!stream(one, out, error) || !stream(two, out, error))
+        return false;   // the temporary file goes with `out`
+    if (!out.flush()) {
         if (error)
             *error = QStringLiteral("%1: cannot write (%2)").arg(output, out.errorString());
         return false;
     }
+    // the output keeps its permissions; a new one gets the usual ones
+    out.setPermissions(target.exists() ? QFile::permissions(output)
+                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(output).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("%1: cannot write (%2)").arg(output, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    out.setAutoRemove(false);   // it is the output now
     return true;
 }
 
