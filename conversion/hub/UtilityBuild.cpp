@@ -128,6 +128,10 @@ void Utility::build()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(px(8325), px(8145));
+    // the sizes were made for an 8-point font: the longest captions fit the buttons
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 
     SSTab1_ = add<QTabWidget>(this, QStringLiteral("SSTab1"));
     SSTab1_->setGeometry(twipsRect(120, 60, 8055, 7935));
