@@ -2,8 +2,6 @@
 
 #include "common/TextFile.h"
 
-#include <QFile>
-
 #include <vector>
 
 namespace suite {
@@ -279,19 +277,10 @@ QString rtfToPlainText(const QByteArray& rtf)
 
 std::optional<QString> readRichTextFile(const QString& path, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: cannot open (%2)").arg(path, f.errorString());
+    const auto bytes = readFileBytes(path, error);
+    if (!bytes)
         return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("%1: cannot read (%2)").arg(path, f.errorString());
-        return std::nullopt;
-    }
-    return looksLikeRtf(bytes) ? rtfToPlainText(bytes) : decodeText(bytes);
+    return looksLikeRtf(*bytes) ? rtfToPlainText(*bytes) : decodeText(*bytes);
 }
 
 } // namespace suite

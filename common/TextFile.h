@@ -22,6 +22,8 @@ QString decodeWindows1252(const QByteArray& bytes);
 // becomes '?').
 QByteArray encodeWindows1252(const QString& text, bool* ok = nullptr);
 
+// The whole file as bytes; std::nullopt with *error when it cannot be read.
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr);
 // The whole file as text; std::nullopt with *error when it cannot be read.
 std::optional<QString> readTextFile(const QString& path, QString* error = nullptr,
                                     TextEncoding* used = nullptr);

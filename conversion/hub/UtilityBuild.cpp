@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <span>
+
 namespace conv {
 
 namespace {
@@ -215,46 +217,39 @@ void Utility::buildFieldRecordConversion(QWidget* page)
         return o;
     };
 
+    auto column = [&](QGroupBox* f, std::span<const OptionSpec> specs, double left) {
+        int row = 0;
+        for (const OptionSpec& spec : specs)
+            option(f, spec, left, row++);
+        return row;
+    };
+
     QGroupBox* frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("To Seismic Unix"),
                               twipsRect(240, 180, 7575, 3600));
     setBoldTitle(frame1);
     frame1->setToolTip(QStringLiteral("Select a file format and press on CONVERT"));
-    int row = 0;
-    for (const OptionSpec& s : kFrame1Left)
-        option(frame1, s, 180, row++);
-    row = 0;
-    for (const OptionSpec& s : kFrame1Right)
-        option(frame1, s, 3840, row++);
-    QRadioButton* option21 = option(frame1, {"Option21", "", true, false}, 180, row);
-    option21->setChecked(true);
+    column(frame1, kFrame1Left, 180);
+    const int rows = column(frame1, kFrame1Right, 3840);
+    option(frame1, {"Option21", "", true, false}, 180, rows)->setChecked(true);
 
+    // the three frames the window ships hidden
     QGroupBox* frame4 = frame(QStringLiteral("Frame4"), QStringLiteral("External record viewer"),
                               twipsRect(240, 3840, 3735, 2040));
-    row = 0;
-    for (const OptionSpec& s : kFrame4)
-        option(frame4, s, 180, row++);
-    frame4->hide();
-
+    column(frame4, kFrame4, 180);
     QGroupBox* frame3 = frame(QStringLiteral("Frame3"), QStringLiteral("Radar files to SU"),
                               twipsRect(4080, 3840, 3735, 1440));
     setBoldTitle(frame3);
-    row = 0;
-    for (const OptionSpec& s : kFrame3)
-        option(frame3, s, 180, row++);
+    column(frame3, kFrame3, 180);
     setTextColor(control(QStringLiteral("Option17")), QColor(0, 0, 128));
     setTextColor(control(QStringLiteral("Option12")), QColor(0, 0, 255));
     setTextColor(control(QStringLiteral("Option18")), QColor(0, 0, 255));
-    frame3->hide();
-
     QGroupBox* frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Reverse conversion"),
                               twipsRect(240, 3840, 7575, 2520));
     setBoldTitle(frame2);
-    row = 0;
-    for (const OptionSpec& s : kFrame2)
-        option(frame2, s, 180, row++);
-    QRadioButton* option22 = option(frame2, {"Option22", "", true, false}, 3840, 0);
-    option22->setChecked(true);
-    frame2->hide();
+    column(frame2, kFrame2, 180);
+    option(frame2, {"Option22", "", true, false}, 3840, 0)->setChecked(true);
+    for (QGroupBox* hidden : {frame2, frame3, frame4})
+        hidden->hide();
 
     auto* check1 = add<QCheckBox>(page, QStringLiteral("Check1"));
     check1->setText(QStringLiteral("Close SU windows automatically"));
