@@ -74,6 +74,7 @@ inline void ensureApp()
 // A program folder and a settings folder of the test's own, and a Hub on
 // scripted prompts.
 struct Fixture {
+    bool appMade = (ensureApp(), true);   // before the Hub's objects
     QTemporaryDir programDir;
     QTemporaryDir settingsDir;
     suite::ScriptedPrompts prompts;
@@ -81,7 +82,6 @@ struct Fixture {
 
     Fixture()
     {
-        ensureApp();
         suite::setProgramFolder(programDir.path());
         qputenv("TELLURIX_CONFIG_DIR", settingsDir.path().toUtf8());
     }
