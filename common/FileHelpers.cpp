@@ -29,6 +29,26 @@ int FileExists(const QString& path)
 }
 
 namespace {
+QString resolvedPath(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists())
+        return fi.canonicalFilePath();
+    const QString folder = QDir(fi.absolutePath()).canonicalPath();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/') + fi.fileName();
+    return QDir::cleanPath(fi.absoluteFilePath());
+}
+} // namespace
+
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return resolvedPath(a) == resolvedPath(b);
+}
+
+namespace {
 
 bool hasWildcard(const QString& s)
 {
@@ -101,15 +121,6 @@ void Check_Folder_Name(const QString& path, QString& folder, Prompts& prompts, c
 }
 
 namespace {
-
-// The same file on disk (both exist), or the same clean absolute path.
-bool sameFile(const QString& a, const QString& b)
-{
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
 
 // Copies the rest of `in` to `out` in large blocks.
 bool stream(QFile& in, QFileDevice& out, QString* error)

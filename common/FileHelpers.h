@@ -15,6 +15,11 @@ class Prompts;
 // (which a cancelled file dialog leaves behind) give 0.
 int FileExists(const QString& path);
 
+// True when two paths name the same file: links and relative parts resolved,
+// also for a file that does not exist yet (through its folder). An empty path
+// names no file.
+bool sameFile(const QString& a, const QString& b);
+
 // How FileExists reads its path.
 //   Literal: as above. Use it before opening, deleting or overwriting a file.
 //   Pattern: the conversion utility's test, for a caller that only asks
