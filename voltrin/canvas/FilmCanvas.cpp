@@ -1,6 +1,5 @@
 #include "voltrin/canvas/FilmCanvas.h"
 
-#include "common/NumberText.h"
 #include "voltrin/film/FilmView.h"
 
 #include <QPainter>
@@ -109,25 +108,111 @@ qint64 floodFillSurface(QImage& img, QPoint seed, QRgb surface, QRgb fill, int m
     return filled;
 }
 
+namespace {
+
+// Pixel writers of the film painting (the film is drawn pixel by pixel: one
+// column's wiggle, its fill and its marks before the next column).
+class Pixels {
+public:
+    explicit Pixels(QImage& img) : img_(img), w_(img.width()), h_(img.height()) {}
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+    QRgb* row(int y) { return reinterpret_cast<QRgb*>(img_.scanLine(y)); }
+    void set(int x, int y, QRgb c)
+    {
+        if (inside(x, y))
+            row(y)[x] = c;
+    }
+    void notXor(int x, int y, QRgb c)
+    {
+        if (inside(x, y)) {
+            QRgb& p = row(y)[x];
+            p = ~(c ^ p) | 0xFF000000;
+        }
+    }
+    // Cuts the segment a-b to the image (Liang-Barsky); false when it misses it.
+    // Large gains put wiggle points far outside; only the visible part is walked.
+    bool clip(QPoint& a, QPoint& b) const
+    {
+        if (inside(a.x(), a.y()) && inside(b.x(), b.y()))
+            return true;
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {double(a.x()), double(w_ - 1 - a.x()), double(a.y()), double(h_ - 1 - a.y())};
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0)
+                    return false;
+                continue;
+            }
+            const double r = q[k] / p[k];
+            if (p[k] < 0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
+            if (t0 > t1)
+                return false;
+        }
+        const QPoint a0 = a;
+        a = QPoint(int(std::lround(a0.x() + t0 * dx)), int(std::lround(a0.y() + t0 * dy)));
+        b = QPoint(int(std::lround(a0.x() + t1 * dx)), int(std::lround(a0.y() + t1 * dy)));
+        return true;
+    }
+
+    // Line from a to b, both ends covered (the points of a polyline).
+    template <class Plot>
+    static void line(QPoint a, QPoint b, Plot plot)
+    {
+        int x = a.x(), y = a.y();
+        const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+        const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+        int err = dx + dy;
+        while (true) {
+            plot(x, y);
+            if (x == b.x() && y == b.y())
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
+private:
+    QImage& img_;
+    int w_, h_;
+};
+
+} // namespace
+
 void ImagePaint(QImage& image, PickingState& st, const PaintOptions& o)
 {
     const int width = image.width();
     const int height = image.height();
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.fillRect(image.rect(), Qt::white);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(0, 0, width - 1, height - 1);
+    Pixels px(image);
+    // white with a black border
+    for (int y = 0; y < height; ++y) {
+        QRgb* r = px.row(y);
+        std::fill(r, r + width, kWhite);
+        r[0] = r[width - 1] = kBlack;
+    }
+    std::fill(px.row(0), px.row(0) + width, kBlack);
+    std::fill(px.row(height - 1), px.row(height - 1) + width, kBlack);
 
     const double g = o.gain * 0.001;
     const int half = st.TraceSpacing / 2;
     const int step = std::max(st.SampleStep, 1);
     const bool positive = o.polarity == Polarity::Positive || o.polarity == Polarity::All;
     const bool negative = o.polarity == Polarity::Negative || o.polarity == Polarity::All;
-    QPolygon points;
-    points.reserve(height / step + 2);
+    const bool fill = o.polarity != Polarity::None;
+    const QRgb silver = kSilver.rgb();
+    std::vector<QPoint> points;
+    points.reserve(std::size_t(height / step + 2));
 
     for (int k = 1; k <= st.TracesInView; ++k) {
         const int t = st.FirstTrace + k - 1;
@@ -139,45 +224,41 @@ void ImagePaint(QImage& image, PickingState& st, const PaintOptions& o)
         for (int i = 0; i <= height / step; ++i) {
             const int s = pointSample(st, i, o.fitInWindow);
             if (s < 0 || s >= int(trace.size()))
-                break;
-            int d = int(suite::roundHalfEven(g * trace[s]));
+                break;   // rows past the last sample draw nothing
+            int d = int(std::nearbyint(g * trace[std::size_t(s)]));   // halves to even
             if (o.limitedArea && std::abs(d) > half)
                 d = d > 0 ? half : -half;
-            points << QPoint(x0 + d, i * step);
+            points.emplace_back(x0 + d, i * step);
         }
-        if (points.isEmpty())
+        if (points.empty())
             continue;
-        const bool fill = o.polarity != Polarity::None;
+        // a silver centre line bounds the fill; drawn again not-xor it goes
         if (fill)
-            lineTo(notXor(p, kSilver), QPoint(x0, 0), QPoint(x0, height));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setPen(QPen(Qt::black, 1));
-        if (points.size() == 1)
-            p.drawPoint(points[0]);
-        else
-            p.drawPolyline(points);
+            for (int y = 0; y < height; ++y)
+                px.notXor(x0, y, silver);
+        px.set(points[0].x(), points[0].y(), kBlack);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            QPoint a = points[i - 1], b = points[i];
+            if (px.clip(a, b))
+                Pixels::line(a, b, [&](int x, int y) { px.set(x, y, kBlack); });
+        }
         if (fill) {
-            p.end();   // the fill works on the pixels
-            const int lastRow = points.last().y();
+            const int lastRow = points.back().y();
             for (const QPoint& pt : points) {
                 if (pt.y() >= height)
                     continue;
-                if (positive && x0 < pt.x() && x0 + 1 < width
-                    && rgbAt(image, x0 + 1, pt.y()) != kBlack)
+                if (positive && x0 < pt.x() && x0 + 1 < width && rgbAt(image, x0 + 1, pt.y()) != kBlack)
                     floodFillSurface(image, QPoint(x0 + 1, pt.y()), kWhite, kBlack, lastRow);
-                if (negative && pt.x() < x0 && x0 - 1 >= 0
-                    && rgbAt(image, x0 - 1, pt.y()) != kBlack)
+                if (negative && pt.x() < x0 && x0 >= 1 && rgbAt(image, x0 - 1, pt.y()) != kBlack)
                     floodFillSurface(image, QPoint(x0 - 1, pt.y()), kWhite, kBlack, lastRow);
             }
-            p.begin(&image);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            lineTo(notXor(p, kSilver), QPoint(x0, 0), QPoint(x0, height));
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            for (int y = 0; y < height; ++y)
+                px.notXor(x0, y, silver);
         }
         if (const std::optional<int> y = pickRow(st, t, height)) {
             const int left = (t - st.FirstTrace) * st.TraceSpacing;
-            p.setPen(QPen(Qt::blue, 1));
-            lineTo(p, QPoint(left, *y), QPoint(left + st.TraceSpacing, *y));
+            for (int x = left; x < left + st.TraceSpacing; ++x)
+                px.set(x, *y, 0xFF0000FF);
         }
     }
     st.CursorMarkX = -1;
