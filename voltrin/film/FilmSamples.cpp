@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -129,10 +130,15 @@ int NormaliseFilm(Seg2Film& film, bool fromLoad, bool eachTrace)
     for (int t = 1; t <= traces; ++t) {
         const double m = eachTrace ? largest(values[t]) : filmMax;
         const double f = m != 0 ? kDisplayMax / m : 0.0;
+        // a largest value below 10000 / DBL_MAX (denormal data) would make f
+        // infinite: such films scale through the quotient instead
+        const bool tiny = !std::isfinite(f);
         std::vector<qint16>& d = film.DisplayTrace[t];
         d.assign(values[t].size(), 0);
-        for (std::size_t j = 0; j < d.size(); ++j)
-            d[j] = qint16(suite::roundHalfEven(values[t][j] * f));
+        for (std::size_t j = 0; j < d.size(); ++j) {
+            const double v = tiny ? values[t][j] / m * kDisplayMax : values[t][j] * f;
+            d[j] = qint16(std::clamp(suite::roundHalfEven(v), double(-kDisplayMax), double(kDisplayMax)));
+        }
     }
     return nonFinite;
 }
