@@ -48,6 +48,10 @@ void TPointeur::TrSelectPaint()
         return;
     }
     voltrin::TrSelectPaint(TrSelect->image(), st_, client_->font());
+    // the cell under the mouse stays lit
+    const int hover = st_.HoverTrace - st_.FirstTrace;
+    if (st_.HoverTrace > 0 && hover >= 0 && hover < st_.TracesInView)
+        voltrin::TrSelectLight(TrSelect->image(), st_, hover, -1, false, client_->font());
     TrSelect->update();
 }
 
