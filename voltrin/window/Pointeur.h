@@ -177,6 +177,8 @@ private:
     void syncChecks();
     void enableFilmControls(bool on);
     void goToFilm(bool next);
+    // The picks of a film from its pick file, or none when it has none.
+    void loadPicksOf(const QString& filmPath);
     bool autoSaves();
     int availableWidth() const;
     int availableHeight() const;

@@ -105,19 +105,24 @@ bool TPointeur::LoadSeg2Film(const QString& path, bool keepRange)
     return true;
 }
 
+void TPointeur::loadPicksOf(const QString& filmPath)
+{
+    const QString fbp = fbpPath(filmPath);
+    FilmMessages m;
+    if (suite::FileExists(fbp))
+        LoadFbpFile(fbp, st_, m);
+    else
+        st_.Pick.fill(0.0f);
+    showMessages(m);
+}
+
 void TPointeur::loadFilmFromMenu(const QString& path)
 {
     st_.FilmPath = path;
     {
         BusyCursor busy;
         LoadSeg2Film(path, false);
-        const QString fbp = fbpPath(path);
-        FilmMessages m;
-        if (suite::FileExists(fbp))
-            LoadFbpFile(fbp, st_, m);
-        else
-            st_.Pick.fill(0.0f);
-        showMessages(m);
+        loadPicksOf(path);
     }
     const FilmNumber fn = filmNumber(path);
     st_.FilmNumberStart = fn.start;
@@ -236,13 +241,7 @@ void TPointeur::goToFilm(bool next)
     {
         BusyCursor busy;
         const bool loaded = LoadSeg2Film(path, true);
-        const QString fbp = fbpPath(path);
-        FilmMessages m;
-        if (suite::FileExists(fbp))
-            LoadFbpFile(fbp, st_, m);
-        else
-            st_.Pick.fill(0.0f);
-        showMessages(m);
+        loadPicksOf(path);
         FilmNo->setText(stepped.text);
         if (loaded && autoKill_)
             shiftSelection(st_, next);

@@ -4,6 +4,7 @@
 #include "voltrin/film/FilmView.h"
 #include "voltrin/film/PickFile.h"
 #include "voltrin/film/Settings.h"
+#include "voltrin/film/tests/FilmTestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,18 +24,8 @@ PickingState filmState(int traces, int samples, double interval = 0.001)
     return st;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& b)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
+using voltrin_test::readAll;
+using voltrin_test::writeAll;
 
 } // namespace
 

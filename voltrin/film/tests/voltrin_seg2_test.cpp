@@ -4,6 +4,7 @@
 #include "voltrin/film/FilmSamples.h"
 #include "voltrin/film/FilmView.h"
 #include "voltrin/film/Seg2File.h"
+#include "voltrin/film/tests/FilmTestFiles.h"
 #include "voltrin/film/tests/Seg2Builder.h"
 
 #include <QDir>
@@ -18,24 +19,14 @@
 
 using namespace voltrin;
 using voltrin_test::Seg2Builder;
+using voltrin_test::k102;
+using voltrin_test::k329;
+using voltrin_test::k10690;
+using voltrin_test::readAll;
 
 namespace {
 
-QString source(const QString& rel)
-{
-    const QByteArray env = qgetenv("SUITE_SOURCE_DIR");
-    return (env.isEmpty() ? QStringLiteral(SUITE_SOURCE_DIR) : QString::fromLocal8Bit(env))
-           + QStringLiteral("/testdata/") + rel;
-}
-const QString k102 = QStringLiteral("tonianr__graphSEG2/exampledata/102.dat");
-const QString k329 = QStringLiteral("JohnWStockwellJr__SeisUnix/src/Third_Party/seg2segy/329.dat");
-const QString k10690 = QStringLiteral("JohnWStockwellJr__SeisUnix/src/Third_Party/seg2segy/File010690.dat");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QString source(const QString& rel) { return voltrin_test::testdata(rel); }
 
 QStringList texts(const FilmMessages& m)
 {
@@ -531,10 +522,7 @@ TEST_F(VoltrinSeg2Save, ReadOnlyFilmsSameFileSpellingsAndRefusals)
     // a film changed on disk since the load is refused
     QByteArray changed = readAll(p);
     Seg2Builder::put16(changed, qsizetype(f.layout.descriptorOffset[2]) + 2, 200);
-    QFile w(p);
-    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
-    w.write(changed);
-    w.close();
+    ASSERT_TRUE(voltrin_test::writeAll(p, changed));
     const SaveResult moved = SaveSeg2Film(f, p, p);
     EXPECT_EQ(moved.outcome, SaveOutcome::Failed);
     EXPECT_TRUE(moved.messages[0].text.contains(QStringLiteral("has changed since it was loaded")));
@@ -565,10 +553,7 @@ TEST_F(VoltrinSeg2Save, FilmsLoadedReadOnlyAreNotSaved)
     Seg2Builder b;
     b.samples = 4;
     const QString p = path(QStringLiteral("cut.dat"));
-    QFile w(p);
-    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
-    w.write(b.build().chopped(2));
-    w.close();
+    ASSERT_TRUE(voltrin_test::writeAll(p, b.build().chopped(2)));
     LoadResult r = LoadSeg2Film(p, 0.001);
     ASSERT_TRUE(r.ok);
     NormaliseFilm(r.film, true, false);

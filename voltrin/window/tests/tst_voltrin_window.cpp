@@ -4,6 +4,7 @@
 
 #include "common/ProgramStarter.h"
 #include "voltrin/film/FilmSamples.h"
+#include "voltrin/film/tests/FilmTestFiles.h"
 #include "voltrin/film/tests/Seg2Builder.h"
 #include "voltrin/window/Dialogs.h"
 #include "voltrin/window/Pointeur.h"
@@ -28,24 +29,14 @@ using suite::Answer;
 
 namespace {
 
-QString testdata(const QString& rel)
-{
-    const QByteArray env = qgetenv("SUITE_SOURCE_DIR");
-    return (env.isEmpty() ? QStringLiteral(SUITE_SOURCE_DIR) : QString::fromLocal8Bit(env))
-           + QStringLiteral("/testdata/") + rel;
-}
-const QString k102 = QStringLiteral("tonianr__graphSEG2/exampledata/102.dat");
-const QString k10690 = QStringLiteral("JohnWStockwellJr__SeisUnix/src/Third_Party/seg2segy/File010690.dat");
+using voltrin_test::k102;
+using voltrin_test::k10690;
+using voltrin_test::readAll;
+using voltrin_test::testdata;
 
 QString msg(const QString& title, const QString& text)
 {
     return QStringLiteral("message|") + title + QLatin1Char('|') + text;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void send(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton b = Qt::NoButton)
@@ -85,12 +76,7 @@ class TstVoltrinWindow : public QObject {
     QString work(const QString& name) const { return work_->filePath(name); }
     QString ini() const { return config_->filePath(QStringLiteral("VOLTRIN.INI")); }
 
-    void writeIni(const QByteArray& text)
-    {
-        QFile f(ini());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
+    void writeIni(const QByteArray& text) { QVERIFY(voltrin_test::writeAll(ini(), text)); }
 
     void load(const QString& path)
     {
@@ -370,10 +356,7 @@ private slots:
         w().mChargerFBPClick();
         QCOMPARE(st().Pick[2], 0.0f);
         // a film with a pick file beside it gets its picks at loading
-        QFile f(work(QStringLiteral("d.fbp")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1\r\n2.5\r\n");
-        f.close();
+        QVERIFY(voltrin_test::writeAll(work(QStringLiteral("d.fbp")), "1\r\n2.5\r\n"));
         prompts().asked.clear();
         load(film);
         QCOMPARE(st().Pick[2], 7.5f);
@@ -434,10 +417,7 @@ private slots:
     {
         load(testdata(k102));
         const QString bad = work(QStringLiteral("bad012.dat"));
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a film at all");
-        f.close();
+        QVERIFY(voltrin_test::writeAll(bad, "not a film at all"));
         prompts().asked.clear();
         load(bad);
         QCOMPARE(prompts().asked.last(), msg("Error", "This is not a SEG-2 File"));
@@ -493,10 +473,7 @@ private slots:
         QCOMPARE(prompts().asked.last(),
                  msg("Error", QStringLiteral("The help file %1/help/voltrin.html is missing.").arg(prog.path())));
         QVERIFY(QDir(prog.path()).mkdir(QStringLiteral("help")));
-        QFile f(prog.filePath(QStringLiteral("help/voltrin.html")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<html></html>");
-        f.close();
+        QVERIFY(voltrin_test::writeAll(prog.filePath(QStringLiteral("help/voltrin.html")), "<html></html>"));
         w().mAideClick();
         QCOMPARE(rec.urls.size(), std::size_t(1));
         QCOMPARE(rec.urls[0].toLocalFile(), prog.filePath(QStringLiteral("help/voltrin.html")));
