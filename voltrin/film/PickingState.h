@@ -21,6 +21,15 @@ constexpr int kTraceSlots = 240;    // size of the per-trace arrays
 constexpr int kMaxSamples = 8000;   // samples read per trace
 constexpr int kDisplayMax = 10000;  // largest display sample
 constexpr int kMaxPolyPoints = 99;  // corners of the Mute Poly polygon
+constexpr int kCrossingSlots = 12;  // rows of one column's crossing table
+constexpr int kMaxCrossings = 10;   // crossings kept per column (one slot stays for "Keep")
+
+// The rows where the closed Mute Poly outline crosses one film column:
+// CrossingRows[1 .. CrossingCount - 1] ascending; CrossingCount 0 = none.
+struct PolyCrossing {
+    int CrossingCount = 0;
+    std::array<int, kCrossingSlots> CrossingRows{};
+};
 
 // Where the film's blocks lay in its file when it was loaded; a save checks
 // the file against it before writing.
@@ -94,7 +103,10 @@ struct PickingState {
 
     bool PolyMode = false;
     int PolyPointCount = 0;
-    std::array<QPoint, kMaxPolyPoints + 1> PolyPoint{};  // [1..99]
+    // [1..99] the corners; CLOSE copies the first two behind the last ([100] at most)
+    std::array<QPoint, kMaxPolyPoints + 2> PolyPoint{};
+    bool PolyShown = false;
+    std::array<PolyCrossing, kTraceSlots> PolyCrossings{};   // per film column 0..239
 
     int ZoomSize = 2;
     int ZoomLines = 68;
