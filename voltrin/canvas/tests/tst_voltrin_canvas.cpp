@@ -1,8 +1,11 @@
 // Painting the film and the trace strip: real pixels of the back buffers.
 
 #include "voltrin/canvas/FilmCanvas.h"
+#include "voltrin/canvas/ToolCanvas.h"
 #include "voltrin/film/FilmView.h"
 
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -214,5 +217,132 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstVoltrinCanvas)
+// ---------------------------------------------------------------- tool pictures
+
+namespace {
+
+const QRgb kZeroOnSilver = qRgb(0x3F, 0x3F, 0xC0);   // the blue not-xor line on silver
+
+int darkIn(const QImage& img, QRect r)
+{
+    int n = 0;
+    for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
+        for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x)
+            n += qGray(img.pixel(x, y)) < 100;
+    return n;
+}
+
+} // namespace
+
+class TstVoltrinToolCanvas : public QObject {
+    Q_OBJECT
+private slots:
+    void zoomZeroLineAndFill()
+    {
+        PickingState st = film(1, 400, [](int, int j) { return 4000 * sine(j, 40); });
+        st.ZoomSize = 2;
+        st.ZoomLines = 68;
+        const ZoomView v = zoomView(st, 1, 200, 0.02, 198, 136);
+        QImage img(198, 136, QImage::Format_RGB32);
+        paintZoom(img, v, Polarity::None, true);
+        QVERIFY(count(img, kZeroOnSilver) > 100);
+        QCOMPARE(count(img, qRgb(255, 0, 0), QRect(0, v.markRow, 198, 1)), 198);
+        // fill without the vertical axe: no zero line left, lobes filled
+        paintZoom(img, v, Polarity::All, false);
+        QCOMPARE(count(img, kZeroOnSilver), 0);
+        QVERIFY(count(img, kBlack) > 1000);
+        paintZoom(img, v, Polarity::None, false);
+        QCOMPARE(count(img, kZeroOnSilver), 0);
+    }
+
+    void checkPictureKeepsItsZeroLine()
+    {
+        PickingState st = film(1, 1000, [](int, int j) { return 6000 * sine(j, 60); });
+        st.Pick[1] = 500;
+        const CheckView v = checkView(st, 1, 0.01, 317, 229);
+        QImage img(317, 229, QImage::Format_RGB32);
+        paintCheck(img, v, Polarity::Positive);
+        QVERIFY(count(img, kBlack) > 500);
+        QVERIFY(count(img, kZeroOnSilver) > 50);
+        QCOMPARE(count(img, qRgb(255, 0, 0), QRect(0, v.pickRow, 317, 1)), 317);
+        // the positive side is filled, the negative side only has its line
+        QVERIFY(count(img, kBlack, QRect(159, 1, 157, 227)) > 3 * count(img, kBlack, QRect(1, 1, 157, 227)));
+    }
+
+    void pageToImageAndPdf()
+    {
+        // only trace 3 moves: its excursions stay within half a column
+        PickingState st = film(30, 2000, [](int t, int j) { return t == 3 ? 8000 * sine(j, 80) : 0.0; });
+        st.TracesInView = 24;
+        st.TraceSpacing = 40;
+        st.Pick[3] = 100;    // printed
+        st.Pick[4] = 0.5f;   // above the first rows: not printed
+        PrintInputs in;
+        in.imageHeight = 600;
+        in.gain = 999;
+        in.limitedArea = true;
+        QImage page(2480, 3508, QImage::Format_RGB32);   // A4 at 300 dpi
+        page.setDotsPerMeterX(11811);
+        page.setDotsPerMeterY(11811);
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            paintFilmPage(p, page.size(), st, in, Polarity::All, QStringLiteral("/x/shot007.dat"));
+        }
+        const PrintGeometry g = printGeometry(st, PrintInputs{2480, 3508, 600, 999, true, false});
+        // Limited Area: nothing dark beyond half a column, between columns 3 and 4
+        const int x0 = 500 + int(std::nearbyint(2.5 * g.cw));
+        QVERIFY(darkIn(page, QRect(x0 + g.cw / 2 - 4, 600, 3, 1500)) > 500);
+        QCOMPARE(darkIn(page, QRect(x0 + g.cw / 2 + 2, 600, g.cw / 2 - 6, 1500)), 0);
+        QCOMPARE(darkIn(page, QRect(x0 - g.cw + 3, 600, g.cw / 2 - 6, 1500)), 0);
+        // the pick line of trace 3, none for trace 4
+        const int y3 = *printPickY(st, g, 3, 600);
+        QVERIFY(darkIn(page, QRect(500 + 2 * g.cw + 2, y3, g.cw - 4, 1)) >= g.cw - 6);
+        // the title is written
+        QVERIFY(darkIn(page, QRect(500, 10, 1200, 60)) > 100);
+        // numbered cells under 25 traces only
+        const int hA = QFontMetrics(QFont(QStringLiteral("Arial"), 9), &page).height();
+        const QRect cell(500 + g.cw / 2 - 14, 495 - hA + 4, 40, hA - 10);
+        const int withNumbers = darkIn(page, cell);
+        st.TracesInView = 25;
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            paintFilmPage(p, page.size(), st, in, Polarity::None, QStringLiteral("/x/shot007.dat"));
+        }
+        const PrintGeometry g25 = printGeometry(st, PrintInputs{2480, 3508, 600, 999, true, false});
+        QVERIFY(withNumbers > 20);
+        QCOMPARE(darkIn(page, QRect(500 + g25.cw / 2 - 14, 495 - hA + 4, 30, hA - 10)), 0);
+
+        // the same routine on a PDF printer
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("film.pdf")));
+        QPainter p;
+        QVERIFY(p.begin(&printer));
+        paintFilmPage(p, printer.pageLayout().paintRectPixels(printer.resolution()).size(), st, in,
+                      Polarity::Positive, QStringLiteral("/x/shot007.dat"));
+        QVERIFY(p.end());
+        QFile f(dir.filePath(QStringLiteral("film.pdf")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("%PDF-"));
+    }
+
+    void fourierPlots()
+    {
+        QImage img(228, 58, QImage::Format_RGB32);
+        paintSpectrum(img, {{0, 58}, {50, 0}, {250, 58}});
+        QVERIFY(count(img, qRgb(0, 0, 255)) > 150);
+        QVERIFY(count(img, kBlack) > 100);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TstVoltrinCanvas a;
+    TstVoltrinToolCanvas b;
+    return QTest::qExec(&a, argc, argv) | QTest::qExec(&b, argc, argv);
+}
 #include "tst_voltrin_canvas.moc"
