@@ -15,6 +15,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -24,13 +25,22 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPagedPaintDevice;
 class QScrollBar;
 class QSpinBox;
 class QToolButton;
 
 namespace voltrin {
 
+class TChkPoint;
+class TFiltre;
+class TForm1;
 class TInfoBox;
+class TInverseBox;
+class TKillBox;
+class TMutePBox;
+class TMuteYBox;
+class TZoomBox;
 class TZOption;
 
 inline const QString kProgramCaption = QStringLiteral("Voltrin 1.1");
@@ -49,8 +59,8 @@ public:
     // ending the program after a confirmed quit (default: leave the event loop).
     std::function<int(QDialog&)> execDialog;
     std::function<void()> endProgram;
-    // The zoom window's painting (trace, sample index, amplitude factor).
-    std::function<void(int, int, double)> PaintZoomWindow;
+    // The printer of "Print": the default printer, none when the system has none.
+    std::function<std::unique_ptr<QPagedPaintDevice>()> openPrinter;
 
     // ---- controls (objectName = the name below)
     suite::PictureBox* TrSelect;
@@ -75,6 +85,14 @@ public:
     QLabel* AKillTxt;
     TInfoBox* InfoBox;
     TZOption* ZOption;
+    TKillBox* KillBox;
+    TInverseBox* InverseBox;
+    TMuteYBox* MuteYBox;
+    TMutePBox* MutePBox;
+    TZoomBox* ZoomBox;
+    TChkPoint* ChkPoint;
+    TForm1* Form1;
+    TFiltre* Filtre;
 
     // ---- menus and items
     QMenu* MFichier;
@@ -128,6 +146,19 @@ public:
     void readSettings();
     bool writeSettings();
 
+    // ---- tool windows, printing, automatic picker (PointeurTools.cpp)
+    void mKillTraceClick();
+    void mMuteClick();
+    void mMutePolyClick();
+    void mInverserClick();
+    void mCheckPointingClick();
+    void mImpressionClick();
+    void mPointageAutoClick();
+    void mFiltreClick();
+    // The tool lock of the tool windows (with `scroll`, the scroll bar too).
+    void toolLock(bool lock, bool scroll);
+    void PaintZoomWindow(int t, int s, double g);
+
     // ---- display (PointeurView.cpp)
     void ImagePaint();
     void TrSelectPaint();
@@ -165,6 +196,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildTools();
     void layoutControls();
     // Column width, film area and strip widths for the traces in view;
     // `fromLoad`: the width rule of a film load (one pixel for the last line).
@@ -175,14 +207,15 @@ private:
     void setFilmRatio(bool eachTrace);
     void setAutoOption(QAction* item, QLabel* label, bool& option, bool on);
     void syncChecks();
-    void enableFilmControls(bool on);
+    // Enables the groups, the scroll bar, the menus and their items from the
+    // film state and the tool lock.
+    void refreshControls();
     void goToFilm(bool next);
     // The picks of a film from its pick file, or none when it has none.
     void loadPicksOf(const QString& filmPath);
     bool autoSaves();
     int availableWidth() const;
     int availableHeight() const;
-    void refreshSaveItems();
 
     suite::Prompts& prompts_;
     PickingState st_;
@@ -194,6 +227,9 @@ private:
     bool autoFilm_ = false;
     bool autoKill_ = false;
     bool layingOut_ = false;
+    bool everLoaded_ = false;   // a film was loaded once: the tools are open
+    bool locked_ = false;       // a tool window is shown
+    bool lockScroll_ = false;
 };
 
 } // namespace voltrin

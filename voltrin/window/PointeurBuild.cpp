@@ -69,7 +69,8 @@ TPointeur::TPointeur(suite::Prompts& prompts, QWidget* parent)
 
     // initial state: no film
     st_.TraceSpacing = spacingFor(Image->width(), st_.TracesInView);
-    enableFilmControls(false);
+    buildTools();
+    refreshControls();
 }
 
 TPointeur::~TPointeur() = default;
@@ -204,14 +205,16 @@ void TPointeur::buildMenus()
     MFichier = named(bar->addMenu(QStringLiteral("&File")), "MFichier");
     mCharger = item(MFichier, QStringLiteral("&Load Film"), "mCharger", Qt::Key_F3, &TPointeur::mChargerClick);
     mSauver = item(MFichier, QStringLiteral("Save Film"), "mSauver", Qt::Key_F2, &TPointeur::mSauverClick);
-    mImpression = item(MFichier, QStringLiteral("Print"), "mImpression", {}, nullptr);
+    mImpression = item(MFichier, QStringLiteral("Print"), "mImpression", {}, &TPointeur::mImpressionClick);
     mQuitter = item(MFichier, QStringLiteral("&Quit"), "mQuitter", Qt::Key_F10, nullptr);
     connect(mQuitter, &QAction::triggered, this, [this] { mQuitterClick(); });
 
     MReflexion = named(bar->addMenu(QStringLiteral("Refle&xion")), "MReflexion");
-    mKillTrace = item(MReflexion, QStringLiteral("&Kill Trace"), "mKillTrace", QKeySequence(Qt::CTRL | Qt::Key_K), nullptr);
-    mMute = item(MReflexion, QStringLiteral("Mute &Y"), "mMute", QKeySequence(Qt::CTRL | Qt::Key_Y), nullptr);
-    mMutePoly = item(MReflexion, QStringLiteral("Mute &Poly"), "mMutePoly", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
+    mKillTrace = item(MReflexion, QStringLiteral("&Kill Trace"), "mKillTrace", QKeySequence(Qt::CTRL | Qt::Key_K),
+                      &TPointeur::mKillTraceClick);
+    mMute = item(MReflexion, QStringLiteral("Mute &Y"), "mMute", QKeySequence(Qt::CTRL | Qt::Key_Y), &TPointeur::mMuteClick);
+    mMutePoly = item(MReflexion, QStringLiteral("Mute &Poly"), "mMutePoly", QKeySequence(Qt::CTRL | Qt::Key_P),
+                     &TPointeur::mMutePolyClick);
 
     MRefraction = named(bar->addMenu(QStringLiteral("Ref&raction")), "MRefraction");
     mSauveFBP = item(MRefraction, QStringLiteral("Save FBP"), "mSauveFBP", QKeySequence(Qt::CTRL | Qt::Key_F2),
@@ -240,38 +243,47 @@ void TPointeur::buildMenus()
     mNormalise2->setChecked(true);
 
     MOutils = named(bar->addMenu(QStringLiteral("&Tools")), "MOutils");
-    mPointageAuto = item(MOutils, QStringLiteral("Auto Pointer"), "mPointageAuto", {}, nullptr);
-    mFiltre = item(MOutils, QStringLiteral("Fourier Analysis"), "mFiltre", {}, nullptr);
-    mInverser = item(MOutils, QStringLiteral("Invert"), "mInverser", QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+    mPointageAuto = item(MOutils, QStringLiteral("Auto Pointer"), "mPointageAuto", {}, &TPointeur::mPointageAutoClick);
+    mFiltre = item(MOutils, QStringLiteral("Fourier Analysis"), "mFiltre", {}, &TPointeur::mFiltreClick);
+    mInverser = item(MOutils, QStringLiteral("Invert"), "mInverser", QKeySequence(Qt::CTRL | Qt::Key_I),
+                     &TPointeur::mInverserClick);
     mInformations = item(MOutils, QStringLiteral("Informations"), "mInformations", QKeySequence(Qt::CTRL | Qt::Key_N),
                          &TPointeur::mInformationsClick);
-    mCheckPointing = item(MOutils, QStringLiteral("Check Pointing"), "mCheckPointing", {}, nullptr);
+    mCheckPointing = item(MOutils, QStringLiteral("Check Pointing"), "mCheckPointing", {},
+                          &TPointeur::mCheckPointingClick);
+    // shipped hidden and disabled
     for (QAction* a : {mPointageAuto, mFiltre}) {
         a->setEnabled(false);
         a->setVisible(false);
     }
-    // tools that come with their windows
-    for (QAction* a : {mKillTrace, mMute, mMutePoly, mInverser, mCheckPointing, mImpression})
-        a->setEnabled(false);
 
     mAide = named(bar->addAction(QStringLiteral("&Help")), "mAide");
     connect(mAide, &QAction::triggered, this, &TPointeur::mAideClick);
 }
 
-void TPointeur::enableFilmControls(bool on)
+void TPointeur::refreshControls()
 {
-    for (QWidget* w : {static_cast<QWidget*>(Grptrace), static_cast<QWidget*>(Grpoutil),
-                       static_cast<QWidget*>(ScrollImg)})
-        w->setEnabled(on);
-    for (QMenu* m : {MReflexion, MRefraction, MOptions, MOutils})
-        m->menuAction()->setEnabled(on);
-    refreshSaveItems();
-}
-
-void TPointeur::refreshSaveItems()
-{
-    // no film in memory (before the first one, or after a failed load): nothing to save
-    mSauver->setEnabled(st_.film.loaded() && imageTag_);
+    // Disabled menus do not stop their items' shortcuts: every item is set too.
+    const bool open = !locked_;
+    const bool film = st_.film.loaded() && imageTag_;
+    const bool tools = open && everLoaded_;
+    Grptrace->setEnabled(tools);
+    Grpoutil->setEnabled(tools);
+    ScrollImg->setEnabled(everLoaded_ && !(locked_ && lockScroll_) && displayMode_ != DisplayMode::FitInWindow);
+    MFichier->menuAction()->setEnabled(open);
+    mCharger->setEnabled(open);
+    mQuitter->setEnabled(open);
+    mSauver->setEnabled(open && film);      // no film in memory: nothing to save
+    mImpression->setEnabled(open && film);
+    for (QMenu* m : {MReflexion, MRefraction, MOptions, MOutils}) {
+        m->menuAction()->setEnabled(tools);
+        const QList<QAction*> items = m->findChildren<QAction*>();
+        for (QAction* a : items)
+            a->setEnabled(tools);
+    }
+    mSauveFBP->setEnabled(tools && film);
+    mPointageAuto->setEnabled(false);
+    mFiltre->setEnabled(false);
 }
 
 int TPointeur::availableWidth() const

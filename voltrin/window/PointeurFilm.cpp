@@ -78,7 +78,7 @@ bool TPointeur::LoadSeg2Film(const QString& path, bool keepRange)
         Image->setEnabled(false);
         ImagePaint();
         TrSelectPaint();
-        refreshSaveItems();
+        refreshControls();
         return false;
     }
     st_.film = std::move(r.film);
@@ -92,16 +92,14 @@ bool TPointeur::LoadSeg2Film(const QString& path, bool keepRange)
     setWindowTitle(kProgramCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(path));
     st_.TracesInView = tracesInViewAfterLoad(st_, st_.film.TraceCount, keepRange);
     layoutColumns(true);
-    if (!st_.TraceSelectMode) {
-        enableFilmControls(true);
-        ScrollImg->setEnabled(displayMode_ != DisplayMode::FitInWindow);
-        readSettings();
-    }
-    Intervedit->setText(QString::number(st_.TracesInView));
+    everLoaded_ = true;
     Image->setEnabled(true);
     imageTag_ = true;
+    refreshControls();
+    if (!st_.TraceSelectMode)
+        readSettings();
+    Intervedit->setText(QString::number(st_.TracesInView));
     st_.film.FilmUnchanged = true;
-    refreshSaveItems();
     return true;
 }
 
@@ -246,6 +244,8 @@ void TPointeur::goToFilm(bool next)
         if (loaded && autoKill_)
             shiftSelection(st_, next);
     }
+    if (st_.film.loaded() && autoKill_)
+        mKillTraceClick();
     TrSelectPaint();
     ImagePaint();
 }

@@ -159,7 +159,7 @@ void TPointeur::setDisplayMode(DisplayMode mode)
     displayMode_ = mode;
     syncChecks();
     applyDisplayMode(st_, mode, Image->height());
-    ScrollImg->setEnabled(mode != DisplayMode::FitInWindow && Grpoutil->isEnabled());
+    refreshControls();
     ImagePaint();
 }
 
@@ -180,10 +180,6 @@ void TPointeur::setFilmRatio(bool eachTrace)
 void TPointeur::mNormalise1Click() { setFilmRatio(true); }
 void TPointeur::mNormalise2Click() { setFilmRatio(false); }
 
-void TPointeur::ZoomClick()
-{
-    // the zoom window follows the mouse while " Zoom" is checked
-}
 
 void TPointeur::mZoomClick()
 {
@@ -215,7 +211,7 @@ void TPointeur::ImageMouseMove(int x, int y)
     }
     AffTemps->setText(rowTimeText(st_, y));
     AffTrace->setText(QString::number(st_.PointerTrace));
-    if (Zoom->isChecked() && PaintZoomWindow)
+    if (Zoom->isChecked())
         PaintZoomWindow(st_.PointerTrace, rowSampleIndex(st_, y), GainEdit->value() * st_.ZoomSize * 0.001);
     if (st_.MuteYMode && st_.ButtonHeld) {
         notXorFrame(img, {st_.MuteYColumnX, st_.MuteYTop}, {st_.MuteYColumnX + s, st_.CursorMarkY}, Qt::red);

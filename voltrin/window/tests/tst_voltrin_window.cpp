@@ -4,10 +4,9 @@
 
 #include "common/ProgramStarter.h"
 #include "voltrin/film/FilmSamples.h"
-#include "voltrin/film/tests/FilmTestFiles.h"
 #include "voltrin/film/tests/Seg2Builder.h"
 #include "voltrin/window/Dialogs.h"
-#include "voltrin/window/Pointeur.h"
+#include "voltrin/window/tests/VoltrinWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,90 +26,41 @@
 using namespace voltrin;
 using suite::Answer;
 
-namespace {
-
+using voltrin_test::countColor;
 using voltrin_test::k102;
 using voltrin_test::k10690;
+using voltrin_test::msg;
 using voltrin_test::readAll;
+using voltrin_test::send;
 using voltrin_test::testdata;
 
-QString msg(const QString& title, const QString& text)
-{
-    return QStringLiteral("message|") + title + QLatin1Char('|') + text;
-}
-
-void send(QWidget* w, QEvent::Type type, int x, int y, Qt::MouseButton b = Qt::NoButton)
-{
-    const QPointF p(x, y);
-    QMouseEvent e(type, p, w->mapToGlobal(p), b, type == QEvent::MouseMove ? Qt::NoButton : Qt::MouseButtons(b),
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-int countColor(const QImage& img, QRgb c, QRect r)
-{
-    int n = 0;
-    for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
-        for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x)
-            n += (img.pixel(x, y) | 0xFF000000) == c;
-    return n;
-}
-
+namespace {
 constexpr QRgb kBlue = 0xFF0000FF;
-
 } // namespace
 
 class TstVoltrinWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> config_;
-    std::unique_ptr<QTemporaryDir> work_;
-    std::unique_ptr<suite::ScriptedPrompts> prompts_;
-    std::unique_ptr<TPointeur> w_;
-    int ended_ = 0;
-    std::function<int(QDialog&)> dialogAction_;
+    voltrin_test::WindowFixture f_;
+    int& ended_ = f_.ended;
+    std::function<int(QDialog&)>& dialogAction_ = f_.dialogAction;
 
-    TPointeur& w() { return *w_; }
-    PickingState& st() { return w_->state(); }
-    suite::ScriptedPrompts& prompts() { return *prompts_; }
-    QString work(const QString& name) const { return work_->filePath(name); }
-    QString ini() const { return config_->filePath(QStringLiteral("VOLTRIN.INI")); }
-
+    TPointeur& w() { return *f_.w; }
+    PickingState& st() { return f_.st(); }
+    suite::ScriptedPrompts& prompts() { return *f_.prompts; }
+    QString work(const QString& name) const { return f_.file(name); }
+    QString ini() const { return f_.ini(); }
+    std::unique_ptr<QTemporaryDir>& work_ = f_.work;
     void writeIni(const QByteArray& text) { QVERIFY(voltrin_test::writeAll(ini(), text)); }
-
-    void load(const QString& path)
-    {
-        prompts().files.push_back(path);
-        w().mCharger->trigger();
-    }
-
-    void clickFilm(int x, int y)
-    {
-        send(w().Image, QEvent::MouseMove, x, y);
-        send(w().Image, QEvent::MouseButtonPress, x, y, Qt::LeftButton);
-        send(w().Image, QEvent::MouseButtonRelease, x, y, Qt::LeftButton);
-    }
+    void load(const QString& path) { f_.load(path); }
+    void clickFilm(int x, int y) { f_.clickFilm(x, y); }
 
 private slots:
-    void init()
-    {
-        config_ = std::make_unique<QTemporaryDir>();
-        work_ = std::make_unique<QTemporaryDir>();
-        qputenv("TELLURIX_CONFIG_DIR", config_->path().toLocal8Bit());
-        prompts_ = std::make_unique<suite::ScriptedPrompts>();
-        w_ = std::make_unique<TPointeur>(*prompts_);
-        ended_ = 0;
-        dialogAction_ = nullptr;
-        w().endProgram = [this] { ++ended_; };
-        w().execDialog = [this](QDialog& d) { return dialogAction_ ? dialogAction_(d) : int(QDialog::Rejected); };
-        w().resize(1200, 800);
-        w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w()));
-    }
+    void init() { f_.setUp(); }
 
     void cleanup()
     {
-        w_.reset();
+        f_.tearDown();
         suite::setProgramFolder(QString());
     }
 
@@ -127,6 +77,10 @@ private slots:
         QVERIFY(!w().mFiltre->isVisible() && !w().mFiltre->isEnabled());
         QCOMPARE(w().Intervedit->text(), QStringLiteral("12"));
         QCOMPARE(w().mCharger->shortcut(), QKeySequence(Qt::Key_F3));
+        // the items of the closed menus do not answer their shortcuts
+        QVERIFY(!w().mSauveFBP->isEnabled() && !w().mZoom->isEnabled() && !w().mKillTrace->isEnabled());
+        QTest::keyClick(&w(), Qt::Key_F2, Qt::ControlModifier);
+        QCOMPARE(prompts().asked, QStringList());
         // a press with no film does nothing
         send(w().Image, QEvent::MouseButtonPress, 10, 10, Qt::LeftButton);
         QCOMPARE(st().Pick[1], 0.0f);
@@ -146,7 +100,7 @@ private slots:
         QVERIFY(w().Filmd->isEnabled());
         QVERIFY(w().Grptrace->isEnabled() && w().mSauver->isEnabled());
         QVERIFY(w().MOptions->menuAction()->isEnabled());
-        QVERIFY(!w().mKillTrace->isEnabled());   // comes with its window
+        QVERIFY(w().mKillTrace->isEnabled() && w().mImpression->isEnabled());
         QCOMPARE(w().Image->width(), st().TraceSpacing * 24 + 1);
         QCOMPARE(w().TrSelect->width(), w().Image->width());
         QVERIFY(w().Image->height() <= 4000);
