@@ -106,6 +106,8 @@ void TForm1::Button2Click()
         Label[3 + i]->setText(r.labels[i]);
         Label[3 + i]->adjustSize();
     }
+    // wide frequencies push the unit to the right
+    Label[10]->move(std::max(246, Label[7]->geometry().right() + 4), Label[10]->y());
     paintSpectrum(PaintBox1->image(), spectrumPoints(r.spectrum, PaintBox1->height()));
     PaintBox1->update();
     paintSamples(PaintBox2->image(), samplePoints(st, r.spectrum, main_.GainEdit->value(),

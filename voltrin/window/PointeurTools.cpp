@@ -4,6 +4,7 @@
 
 #include "voltrin/window/Pointeur.h"
 
+#include "common/DefaultPrinter.h"
 #include "voltrin/canvas/ToolCanvas.h"
 #include "voltrin/film/AutoPicker.h"
 #include "voltrin/window/Dialogs.h"
@@ -17,8 +18,6 @@
 #include <QComboBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSpinBox>
 
 namespace voltrin {
@@ -33,15 +32,7 @@ void TPointeur::buildTools()
     ChkPoint = new TChkPoint(*this);
     Form1 = new TForm1(*this);
     Filtre = new TFiltre(*this);   // created, never shown
-    openPrinter = []() -> std::unique_ptr<QPagedPaintDevice> {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            return nullptr;
-        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (!printer->isValid())
-            return nullptr;
-        return printer;
-    };
+    openPrinter = [] { return suite::openDefaultPrinter(); };
 }
 
 void TPointeur::toolLock(bool lock, bool scroll)

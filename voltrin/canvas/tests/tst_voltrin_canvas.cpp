@@ -3,6 +3,7 @@
 #include "voltrin/canvas/FilmCanvas.h"
 #include "voltrin/canvas/ToolCanvas.h"
 #include "voltrin/film/FilmView.h"
+#include "voltrin/film/tests/FilmTestFiles.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -17,24 +18,10 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kBlack = 0xFF000000;
 
-// A film of `traces` display traces made by f(trace, sample).
 template <class F>
 PickingState film(int traces, int samples, F f)
 {
-    PickingState st;
-    st.film.TraceCount = traces;
-    st.film.SampleCount = samples;
-    st.film.SampleInterval = 0.001;
-    st.film.DisplayTrace.assign(std::size_t(traces + 1), {});
-    for (int t = 1; t <= traces; ++t)
-        for (int j = 0; j < samples; ++j)
-            st.film.DisplayTrace[t].push_back(qint16(f(t, j)));
-    st.TracesInView = traces;
-    st.FirstTrace = 1;
-    st.SampleStep = 1;
-    st.VerticalScale = 1;
-    st.MsPerPixel = 1;
-    return st;
+    return voltrin_test::displayFilm(traces, samples, f);
 }
 
 QImage canvas(int w, int h)
@@ -44,15 +31,22 @@ QImage canvas(int w, int h)
     return img;
 }
 
-int count(const QImage& img, QRgb c, QRect r = QRect())
+// Pixels of a rectangle (the whole image when null) that pass `test`.
+template <class Test>
+int countIf(const QImage& img, QRect r, Test test)
 {
     if (r.isNull())
         r = img.rect();
     int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += (img.pixel(x, y) | 0xFF000000) == c;
+    for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
+        for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x)
+            n += test(img.pixel(x, y) | 0xFF000000);
     return n;
+}
+
+int count(const QImage& img, QRgb c, QRect r = QRect())
+{
+    return countIf(img, r, [c](QRgb p) { return p == c; });
 }
 
 double sine(int j, int period = 100) { return std::sin(2 * M_PI * j / period); }
@@ -225,11 +219,7 @@ const QRgb kZeroOnSilver = qRgb(0x3F, 0x3F, 0xC0);   // the blue not-xor line on
 
 int darkIn(const QImage& img, QRect r)
 {
-    int n = 0;
-    for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), img.height() - 1); ++y)
-        for (int x = std::max(r.left(), 0); x <= std::min(r.right(), img.width() - 1); ++x)
-            n += qGray(img.pixel(x, y)) < 100;
-    return n;
+    return countIf(img, r, [](QRgb p) { return qGray(p) < 100; });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "voltrin/film/FilmSamples.h"
 #include "voltrin/film/Fourier.h"
+#include "voltrin/film/tests/FilmTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,12 @@ using namespace voltrin;
 
 namespace {
 
-// One trace of `samples` samples made by f(j), 1 ms per sample.
+// `traces` traces of `samples` samples made by f(j), 1 ms per sample.
 template <class F>
 PickingState film(int samples, F f, int traces = 1)
 {
-    PickingState st;
-    st.film.TraceCount = traces;
-    st.film.SampleCount = samples;
-    st.film.SampleInterval = 0.001;
-    st.film.DisplayTrace.assign(std::size_t(traces + 1), {});
-    for (int t = 1; t <= traces; ++t)
-        for (int j = 0; j < samples; ++j)
-            st.film.DisplayTrace[t].push_back(qint16(std::lround(f(j))));
+    PickingState st = voltrin_test::displayFilm(traces, samples, [&](int, int j) { return f(j); });
     st.TraceSpacing = 20;
-    st.FirstTrace = 1;
-    st.TracesInView = traces;
-    st.VerticalScale = 1;
-    st.MsPerPixel = 1;
     return st;
 }
 

@@ -3,6 +3,7 @@
 
 #include "voltrin/film/FilmPrint.h"
 #include "voltrin/film/TraceWindows.h"
+#include "voltrin/film/tests/FilmTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,7 @@ namespace {
 
 PickingState ramp(int traces, int samples)
 {
-    PickingState st;
-    st.film.TraceCount = traces;
-    st.film.SampleCount = samples;
-    st.film.SampleInterval = 0.001;
-    st.film.DisplayTrace.assign(std::size_t(traces + 1), {});
-    for (int t = 1; t <= traces; ++t)
-        for (int j = 0; j < samples; ++j)
-            st.film.DisplayTrace[t].push_back(qint16((j % 7 - 3) * 1000));
-    st.TracesInView = traces;
-    st.MsPerPixel = 1;
-    st.VerticalScale = 1;
-    st.SampleStep = 1;
-    return st;
+    return voltrin_test::displayFilm(traces, samples, [](int, int j) { return (j % 7 - 3) * 1000; });
 }
 
 } // namespace
