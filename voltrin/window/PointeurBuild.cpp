@@ -3,6 +3,8 @@
 #include "voltrin/window/Pointeur.h"
 
 #include "voltrin/window/Dialogs.h"
+#include "voltrin/window/FourierWindows.h"
+#include "voltrin/window/ToolWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +75,14 @@ TPointeur::TPointeur(suite::Prompts& prompts, QWidget* parent)
     refreshControls();
 }
 
-TPointeur::~TPointeur() = default;
+TPointeur::~TPointeur()
+{
+    // the tool windows release their lock while the main window's controls still exist
+    for (QWidget* tool : {static_cast<QWidget*>(KillBox), static_cast<QWidget*>(InverseBox),
+                          static_cast<QWidget*>(MuteYBox), static_cast<QWidget*>(MutePBox),
+                          static_cast<QWidget*>(Form1)})
+        tool->hide();
+}
 
 void TPointeur::buildControls()
 {

@@ -394,7 +394,10 @@ private slots:
         QVERIFY(w().windowTitle().endsWith(QStringLiteral("shot008.dat")));
         QVERIFY(w().KillBox->isVisible());
         QVERIFY(st().TraceSelected[3] && !st().TraceSelected[4]);
-        w().KillBox->OKBtn->click();
+        // quitting by the close button while the kill window is shown
+        prompts().answers = {Answer::Yes};
+        w().close();
+        QCOMPARE(f_.ended, 1);
     }
 };
 
