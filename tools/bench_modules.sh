@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BIN=$(cd "${1:-build/bin}" && pwd)
-for m in sushw suwind susort; do
+for m in sushw suwind susort segyclean; do
     [[ -x $BIN/$m ]] || { echo "bench: $BIN/$m not built" >&2; exit 1; }
 done
 RUNS=${RUNS:-7}
@@ -48,6 +48,7 @@ cases=(
     "suwind|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=24"
     "suwind (time gate)|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=12 tmin=.1 tmax=.4"
     "susort|'$BIN/susort' <bench.su >out.su cdp offset"
+    "segyclean|'$BIN/segyclean' <bench.su >out.su"
 )
 
 seconds() {  # best wall time of RUNS runs of the command line $1
@@ -76,7 +77,8 @@ else
 fi
 
 printf '%-20s %10s %8s %8s\n' "command" "seconds" "ratio" "limit"
-declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [cat]=-)
+declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [segyclean]=2.8
+                  [cat]=-)
 fail=0
 for c in "${cases[@]}"; do
     name=${c%%|*}

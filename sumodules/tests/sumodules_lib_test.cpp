@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,33 +86,57 @@ TEST(SuModulesHeaderWords, ValuesAreStoredInTheWordsTypeOrRefused) {
 }
 
 TEST(SuModulesParams, ConventionsOfKeyValueWords) {
-    Params p = paramsOf({"max=3", "min=", "key=tracf", "max=5", "reject=1,2,+3", "tmin=.012"});
-    p.checkKnown({"key", "min", "max", "reject", "tmin"});
+    // As the suite's batch lines write them: "trmin= 1" is an empty trmin= and a bare 1.
+    Params p = paramsOf({"max=3", "min=", "key=tracf", "max=5", "reject=1,2,+3", "tmin=.012",
+                         "trmin=", "1", "dt=5E-04", "j=1.5", "trmax=", "9999"});
+    p.checkKnown({"key", "min", "max", "reject", "tmin", "trmin", "trmax", "dt", "j"});
     EXPECT_FALSE(p.has("min"));  // an empty value counts as not given
+    EXPECT_FALSE(p.has("trmin"));
+    EXPECT_EQ(p.integer("trmin"), std::nullopt);
+    EXPECT_EQ(p.warnings(), (std::vector<std::string>{
+                                "ignoring '1' (parameters are key=value)",
+                                "ignoring '9999' (parameters are key=value)"}));
     EXPECT_EQ(p.real("max"), 5.0);  // the later word wins
     EXPECT_EQ(p.text("key"), "tracf");
     EXPECT_EQ(p.reals("reject"), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(p.real("tmin"), 0.012);
+    EXPECT_EQ(p.real("dt"), parseReal(".0005"));
+    EXPECT_EQ(p.integer("j"), 1);  // an integer parameter drops its fraction
     EXPECT_TRUE(p.texts("accept").empty());
+    EXPECT_TRUE(paramsOf({"fldr", "tracf"}, true).warnings().empty());
 
     struct Bad { std::vector<std::string> words; std::string message; };
     const Bad bad[] = {
         {{"min=abc"}, "min=abc is not a number"},
         {{"min=1x"}, "min=1x is not a number"},
-        {{"j=1.5"}, "j=1.5 is not a whole number"},
+        {{"ns=12a"}, "ns=12a is not a whole number"},
+        {{"j=1e3"}, "j=1e3 is not a whole number"},
         {{"reject=1,,2"}, "reject=1,,2 has an empty list entry"},
         {{"min=1,2"}, "min= takes one value, not a list"},
         {{"tmax=1", "tmx=2"}, "unknown parameter 'tmx' (did you mean 'tmax'?)"},
-        {{"tracf"}, "unexpected word 'tracf' (parameters are key=value)"},
+        {{"=3"}, "parameter without a name: '=3'"},
     };
     for (const Bad& b : bad) {
         EXPECT_EQ(errorOf([&] {
                       Params q = paramsOf(b.words);
-                      q.checkKnown({"min", "j", "reject", "tmax"});
+                      q.checkKnown({"min", "j", "ns", "reject", "tmax"});
                       q.real("min");
                       q.integer("j");
+                      q.integer("ns");
                       q.reals("reject");
                   }),
                   b.message);
     }
+}
+
+TEST(SuModulesParams, WholeNumbersAreReadAsSeismicUnixReadsThem) {
+    struct Case { const char* text; std::optional<std::int64_t> value; };
+    const Case cases[] = {
+        {"12", 12}, {"+7", 7}, {"-3", -3}, {"1.5", 1}, {"-2.7", -2}, {"2.", 2}, {".5", 0},
+        {"-.5", 0}, {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt},
+        {"1e3", std::nullopt}, {"12a", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+        {".", std::nullopt}, {"1.5.2", std::nullopt}, {"++1", std::nullopt},
+        {"0x10", std::nullopt}, {" 1", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseInteger(c.text), c.value) << c.text;
 }

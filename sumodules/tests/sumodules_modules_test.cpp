@@ -1,4 +1,6 @@
 // The modules run as real processes on small generated SU files.
+#include "sumodules/tests/SuTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,67 +23,11 @@
 
 extern char** environ;
 
+using namespace sutest;
+
 namespace {
 
 const QString kBin = QStringLiteral(SUITE_BIN_DIR);
-
-// ---- SU traces written and read by fixed byte offsets ---------------------------
-
-struct Trace {
-    std::array<unsigned char, 240> h{};
-    std::vector<float> s;
-};
-
-void putI32(Trace& t, int at, std::int32_t v) { std::memcpy(&t.h[at], &v, 4); }
-void putI16(Trace& t, int at, std::int16_t v) { std::memcpy(&t.h[at], &v, 2); }
-void putF32(Trace& t, int at, float v) { std::memcpy(&t.h[at], &v, 4); }
-std::int32_t i32(const std::string& f, std::size_t at) {
-    std::int32_t v;
-    std::memcpy(&v, f.data() + at, 4);
-    return v;
-}
-std::int16_t i16(const std::string& f, std::size_t at) {
-    std::int16_t v;
-    std::memcpy(&v, f.data() + at, 2);
-    return v;
-}
-std::uint16_t u16(const std::string& f, std::size_t at) {
-    std::uint16_t v;
-    std::memcpy(&v, f.data() + at, 2);
-    return v;
-}
-float f32(const std::string& f, std::size_t at) {
-    float v;
-    std::memcpy(&v, f.data() + at, 4);
-    return v;
-}
-
-// Byte offsets of the words the tests look at.
-enum : int { TRACL = 0, TRACR = 4, FLDR = 8, TRACF = 12, CDP = 20, DUSE = 34, SDEPTH = 48,
-             SX = 72, DELRT = 108, NS = 114, DT = 116, D1 = 180, NTR = 204, MARK = 208,
-             SHORTPAD = 210, FIRST_BREAK = 222 };
-
-Trace makeTrace(int index, int ns, int dt = 1000) {
-    Trace t;
-    for (int b = 0; b < 240; ++b) t.h[b] = static_cast<unsigned char>((index * 7 + b * 13) & 0xff);
-    putI32(t, TRACL, index + 1);
-    putI32(t, TRACR, index + 1);
-    putI16(t, NS, static_cast<std::int16_t>(ns));
-    putI16(t, DT, static_cast<std::int16_t>(dt));
-    putI16(t, DELRT, 0);
-    t.s.resize(ns);
-    for (int j = 0; j < ns; ++j) t.s[j] = static_cast<float>(index * 10000 + j);
-    return t;
-}
-
-std::string bytesOf(const std::vector<Trace>& traces) {
-    std::string out;
-    for (const Trace& t : traces) {
-        out.append(reinterpret_cast<const char*>(t.h.data()), 240);
-        out.append(reinterpret_cast<const char*>(t.s.data()), t.s.size() * 4);
-    }
-    return out;
-}
 
 // A field record of 12 traces: shuffled trace types and depths (depth x 100 as a
 // float in sdepth), records of 4 channels, a pick in the first-break word.
@@ -102,10 +48,6 @@ std::vector<Trace> mixedRecord(int ns = 50) {
     return r;
 }
 
-std::string traceAt(const std::string& file, int ns, int i) {
-    const std::size_t len = 240 + 4 * static_cast<std::size_t>(ns);
-    return file.substr(i * len, len);
-}
 
 // ---- running modules ------------------------------------------------------------
 
@@ -268,7 +210,7 @@ TEST(SuModulesSushw, GroupsListsAndShifts) {
 
 // ---- suwind ----------------------------------------------------------------------
 
-TEST(SuModulesSuwind, KeyWindowPassesWholeTracesUnchanged) {
+TEST(SuModulesSuwind, KeyWindowPassesWholeTracesWithNtrZero) {
     Folder dir;
     std::vector<Trace> rec = mixedRecord();
     for (Trace& t : rec) putI32(t, NTR, 12);
@@ -278,7 +220,11 @@ TEST(SuModulesSuwind, KeyWindowPassesWholeTracesUnchanged) {
     Result r = runModule(dir, "suwind", {"key=duse", "min=2", "max=2"}, "in.su");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string expected;
-    for (int i : {0, 3, 7, 10}) expected += traceAt(in, 50, i);
+    for (int i : {0, 3, 7, 10}) {
+        std::string t = traceAt(in, 50, i);
+        std::memset(t.data() + NTR, 0, 4);
+        expected += t;
+    }
     EXPECT_TRUE(r.out == expected);
 
     // Selection rules on tracl 1..12, as a table.
@@ -514,12 +460,12 @@ TEST(SuModules, BadInputAndParametersFailWithAMessage) {
 
     struct Case { QString module; QStringList args; QString in; std::string message; bool silent; };
     const Case cases[] = {
-        {"suwind", {"key=duse", "min=abc"}, "good.su", "suwind: min=abc is not a number", true},
+        {"suwind", {"key=duse", "min=abc"}, "good.su", "suwind: min=abc is not a whole number", true},
         {"suwind", {"key=DUSE"}, "good.su", "suwind: unknown header word 'DUSE'", true},
         {"suwind", {"key=nosuch", "min=1"}, "good.su", "suwind: unknown header word 'nosuch'", true},
         {"suwind", {"tmin=.2", "tmax=.1"}, "good.su", "suwind: itmin=200 is past itmax=100", true},
         {"suwind", {"itmin=-1"}, "good.su", "suwind: itmin=-1 is before the first sample", true},
-        {"suwind", {"min=5", "max=1"}, "good.su", "suwind: min=5 is larger than max=1", true},
+        {"suwind", {"skip=12"}, "good.su", "suwind: skip=12 leaves no trace: the input holds 12", true},
         {"suwind", {"mx=3"}, "good.su", "suwind: unknown parameter 'mx' (did you mean 'max'?)", true},
         {"sushw", {"key=tracf", "a=1,2"}, "good.su", "sushw: a= has 2 value(s) for 1 key(s)", true},
         {"sushw", {"key=foo"}, "good.su", "sushw: unknown header word 'foo'", true},

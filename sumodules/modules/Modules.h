@@ -1,0 +1,22 @@
+// The stand-in modules whose bodies run on any ModuleIo: each program's main is
+// moduleMain(kX, argc, argv); tests and fuzz targets run the same bodies in memory.
+#pragma once
+
+#include "sumodules/lib/ModuleIo.h"
+
+#include <string_view>
+#include <vector>
+
+namespace sumod {
+
+extern const ModuleInfo kSushw;
+extern const ModuleInfo kSuwind;
+extern const ModuleInfo kSusort;
+extern const ModuleInfo kSegyclean;
+
+// Every module above, in that order.
+const std::vector<const ModuleInfo*>& allModules();
+// The module of that name, or nullptr.
+const ModuleInfo* findModule(std::string_view name);
+
+}  // namespace sumod
