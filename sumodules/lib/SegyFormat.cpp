@@ -99,12 +99,12 @@ std::uint16_t load16(const unsigned char* p, bool bigEndian) {
 }
 
 template <bool BigEndian>
-void decodeIbm(const unsigned char* in, std::size_t n, float* out) {
+void decodeIbm(const unsigned char* __restrict in, std::size_t n, float* __restrict out) {
     for (std::size_t i = 0; i < n; ++i) out[i] = ibmToFloat(load32(in + 4 * i, BigEndian));
 }
 
 template <bool BigEndian>
-void decodeIeee(const unsigned char* in, std::size_t n, float* out) {
+void decodeIeee(const unsigned char* __restrict in, std::size_t n, float* __restrict out) {
     for (std::size_t i = 0; i < n; ++i)
         out[i] = std::bit_cast<float>(load32(in + 4 * i, BigEndian));
 }

@@ -4,7 +4,7 @@ namespace sumod {
 
 const std::vector<const ModuleInfo*>& allModules() {
     static const std::vector<const ModuleInfo*> modules = {&kSushw, &kSuwind, &kSusort,
-                                                           &kSegyclean};
+                                                           &kSegyclean, &kSegyread, &kQuickflip};
     return modules;
 }
 

@@ -13,6 +13,8 @@ extern const ModuleInfo kSushw;
 extern const ModuleInfo kSuwind;
 extern const ModuleInfo kSusort;
 extern const ModuleInfo kSegyclean;
+extern const ModuleInfo kSegyread;
+extern const ModuleInfo kQuickflip;
 
 // Every module above, in that order.
 const std::vector<const ModuleInfo*>& allModules();
