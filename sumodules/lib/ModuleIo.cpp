@@ -214,6 +214,22 @@ std::unique_ptr<OutFile> MemoryFiles::create(const std::string& path, const std:
     return std::make_unique<MemoryOutFile>(*this, path, limit);
 }
 
+void writeWholeFile(FileAccess& files, const std::string& path, const std::string& what,
+                    const void* data, std::size_t n) {
+    std::unique_ptr<OutFile> f = files.create(path, what);
+    f->write(data, n);
+    f->commit();
+}
+
+std::string readWholeFile(FileAccess& files, const std::string& path, const std::string& what) {
+    std::unique_ptr<InStream> in = files.openRead(path, what);
+    std::string bytes;
+    std::vector<unsigned char> buf(64u << 10);
+    while (const std::size_t got = in->read(buf.data(), buf.size()))
+        bytes.append(reinterpret_cast<const char*>(buf.data()), got);
+    return bytes;
+}
+
 // ---- running a module ----------------------------------------------------------------
 
 void ModuleIo::warn(const std::string& text) const {

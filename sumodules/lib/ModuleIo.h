@@ -58,6 +58,12 @@ public:
     virtual std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) = 0;
 };
 
+// Writes a whole file through create() and commit().
+void writeWholeFile(FileAccess& files, const std::string& path, const std::string& what,
+                    const void* data, std::size_t n);
+// Reads a whole file through openRead().
+std::string readWholeFile(FileAccess& files, const std::string& path, const std::string& what);
+
 // ---- the programs: file descriptors and the disk ------------------------------------
 
 class FdInStream : public InStream {

@@ -4,7 +4,8 @@ namespace sumod {
 
 const std::vector<const ModuleInfo*>& allModules() {
     static const std::vector<const ModuleInfo*> modules = {&kSushw, &kSuwind, &kSusort,
-                                                           &kSegyclean, &kSegyread, &kQuickflip};
+                                                           &kSegyclean, &kSegyread, &kQuickflip,
+                                                           &kSegyhdrs, &kSegywrite};
     return modules;
 }
 

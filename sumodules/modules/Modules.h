@@ -15,6 +15,8 @@ extern const ModuleInfo kSusort;
 extern const ModuleInfo kSegyclean;
 extern const ModuleInfo kSegyread;
 extern const ModuleInfo kQuickflip;
+extern const ModuleInfo kSegyhdrs;
+extern const ModuleInfo kSegywrite;
 
 // Every module above, in that order.
 const std::vector<const ModuleInfo*>& allModules();

@@ -46,10 +46,7 @@ SamplePlan planFor(int format, const SegyToSuOptions& o) {
 
 void writeFile(FileAccess& files, const std::string& path, const std::string& key,
                const void* data, std::size_t n) {
-    if (path.empty()) return;
-    std::unique_ptr<OutFile> f = files.create(path, key + "=" + path);
-    f->write(data, n);
-    f->commit();
+    if (!path.empty()) writeWholeFile(files, path, key + "=" + path, data, n);
 }
 
 }  // namespace
