@@ -5,7 +5,7 @@ namespace sumod {
 const std::vector<const ModuleInfo*>& allModules() {
     static const std::vector<const ModuleInfo*> modules = {&kSushw, &kSuwind, &kSusort,
                                                            &kSegyclean, &kSegyread, &kQuickflip,
-                                                           &kSegyhdrs, &kSegywrite};
+                                                           &kSegyhdrs, &kSegywrite, &kSegdread};
     return modules;
 }
 

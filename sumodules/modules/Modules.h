@@ -17,6 +17,7 @@ extern const ModuleInfo kSegyread;
 extern const ModuleInfo kQuickflip;
 extern const ModuleInfo kSegyhdrs;
 extern const ModuleInfo kSegywrite;
+extern const ModuleInfo kSegdread;
 
 // Every module above, in that order.
 const std::vector<const ModuleInfo*>& allModules();
