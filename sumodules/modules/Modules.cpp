@@ -5,7 +5,8 @@ namespace sumod {
 const std::vector<const ModuleInfo*>& allModules() {
     static const std::vector<const ModuleInfo*> modules = {&kSushw, &kSuwind, &kSusort,
                                                            &kSegyclean, &kSegyread, &kQuickflip,
-                                                           &kSegyhdrs, &kSegywrite, &kSegdread};
+                                                           &kSegyhdrs, &kSegywrite, &kSegdread,
+                                                           &kSuresamp, &kSuxcor};
     return modules;
 }
 

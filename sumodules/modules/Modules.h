@@ -18,6 +18,8 @@ extern const ModuleInfo kQuickflip;
 extern const ModuleInfo kSegyhdrs;
 extern const ModuleInfo kSegywrite;
 extern const ModuleInfo kSegdread;
+extern const ModuleInfo kSuresamp;
+extern const ModuleInfo kSuxcor;
 
 // Every module above, in that order.
 const std::vector<const ModuleInfo*>& allModules();
