@@ -28,6 +28,10 @@ using namespace sutest;
 
 namespace {
 
+const char* const kModules[] = {"sushw",    "suwind",   "susort",    "segyclean",
+                                "segyread", "quickflip", "segyhdrs", "segywrite",
+                                "segdread", "suresamp", "suxcor"};
+
 
 // A field record of 12 traces: shuffled trace types and depths (depth x 100 as a
 // float in sdepth), records of 4 channels, a pick in the first-break word.
@@ -54,7 +58,7 @@ std::vector<Trace> mixedRecord(int ns = 50) {
 // ---- reachability ----------------------------------------------------------------
 
 TEST(SuModules, ReachableFromTheProgramFolderAndItsBinSubfolder) {
-    for (const char* m : {"sushw", "suwind", "susort", "segyclean"}) {
+    for (const char* m : kModules) {
         const QFileInfo top(kBin + "/" + m);
         EXPECT_TRUE(top.isExecutable()) << m;
         const QFileInfo sub(kBin + "/bin/" + m);
@@ -65,7 +69,7 @@ TEST(SuModules, ReachableFromTheProgramFolderAndItsBinSubfolder) {
 }
 
 TEST(SuModules, UsageTextWhenStartedBareOnATerminal) {
-    for (const char* m : {"sushw", "suwind", "susort", "segyclean"}) {
+    for (const char* m : kModules) {
         int master = -1, slave = -1;
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         int errPipe[2];
