@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Times the SU stand-in modules against cat on a ~49 MB SU file, file to file, and
 # prints each module's ratio to cat (limits: sushw 4.8, suwind 2.8, susort 9.3,
-# segyclean 2.8). Then segyread on a 165 MB big-endian format-1 (IBM) SEG-Y file of
-# 20,000 traces of 2,000 samples: its ratio to cat, and to cat plus the IBM sample
-# conversion alone (limit 1.5).
+# segyclean 2.8, sufilter 10, sugain 5). Then segyread on a 165 MB big-endian
+# format-1 (IBM) SEG-Y file of 20,000 traces of 2,000 samples: its ratio to cat, and
+# to cat plus the IBM sample conversion alone (limit 1.5).
 #
 #   tools/bench_modules.sh [program-folder [tools-folder]]
 #                                   (default: build/bin and build/tools)
@@ -18,7 +18,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BIN=$(cd "${1:-build/bin}" && pwd)
 TOOLS=$(cd "${2:-$BIN/../tools}" && pwd)
-for m in sushw suwind susort segyclean segyread; do
+for m in sushw suwind susort segyclean sufilter sugain segyread; do
     [[ -x $BIN/$m ]] || { echo "bench: $BIN/$m not built" >&2; exit 1; }
 done
 [[ -x $TOOLS/bench_segy ]] || { echo "bench: $TOOLS/bench_segy not built" >&2; exit 1; }
@@ -58,6 +58,10 @@ cases=(
     "suwind (time gate)|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=12 tmin=.1 tmax=.4"
     "susort|'$BIN/susort' <bench.su >out.su cdp offset"
     "segyclean|'$BIN/segyclean' <bench.su >out.su"
+    "sufilter|'$BIN/sufilter' <bench.su >out.su"
+    "sugain|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1"
+    "sugain (long window)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.5 pbal=1"
+    "sugain (panel)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1 panel=1"
     "cat (SEG-Y)|cat <big.sgy >out.su"
     "segyread|'$BIN/segyread' tape=big.sgy endian=0 conv=1 >out.su"
 )
@@ -91,7 +95,8 @@ took[ibm]=$("$TOOLS/bench_segy" convert big.sgy)
 
 printf '%-20s %10s %8s %8s\n' "command" "seconds" "ratio" "limit"
 declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [segyclean]=2.8
-                  [cat]=- ["cat (SEG-Y)"]=- [segyread]=-)
+                  [cat]=- [sufilter]=10 [sugain]=5 ["sugain (long window)"]=5 ["sugain (panel)"]=-
+                  ["cat (SEG-Y)"]=- [segyread]=-)
 fail=0
 over() { awk -v r="$1" -v l="$2" 'BEGIN { exit !(r > l) }'; }
 for c in "${cases[@]}"; do
