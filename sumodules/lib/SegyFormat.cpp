@@ -135,7 +135,7 @@ std::string textHeaderToAscii(const unsigned char* text) {
 }
 
 std::vector<unsigned char> cardsToEbcdic(std::string_view text, const std::string& what) {
-    std::vector<unsigned char> out(kTextHeaderBytes, kAsciiToEbcdic[' ']);
+    std::vector<unsigned char> out(kTextHeaderBytes, kAsciiToEbcdic[static_cast<unsigned char>(' ')]);
     std::size_t card = 0;
     while (card < 40 && !text.empty()) {
         const auto end = text.find('\n');

@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kReadBuffer = 512u << 10;
 constexpr std::size_t kMaxIov = 1024;       // IOV_MAX on Linux
 constexpr std::size_t kHeaderSlots = 500;  // traces per gather write at most
+constexpr std::size_t kFirstHeaderSlots = 8;  // doubled up to kHeaderSlots as traces come
 }  // namespace
 
 bool BufferedInput::fill(std::size_t want) {
@@ -28,7 +29,12 @@ bool BufferedInput::fill(std::size_t want) {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buf_.size() < kReadBuffer) buf_.resize(kReadBuffer);
+    if (buf_.size() == 0) {
+        // A short file or memory input needs no more than itself.
+        std::size_t size = kReadBuffer;
+        if (const auto left = in_.randomAccessSize()) size = std::min<std::uint64_t>(size, *left);
+        buf_.resize(std::max(size, want));
+    }
     while (end_ < want && !eof_) {
         if (end_ == buf_.size()) buf_.resize(std::min(want, 2 * buf_.size()));
         const std::size_t got = in_.read(buf_.data() + end_, buf_.size() - end_);
@@ -60,15 +66,21 @@ void TraceReader::start() {
     if (ns_ == 0) throw ModuleError("first trace header has ns = 0: not an SU trace stream");
     traceBytes_ = kHeaderBytes + 4u * static_cast<std::size_t>(ns_);
     first_.assign(h, h + kHeaderBytes);
+    // A first trace cut short is told before a module sizes anything on its ns.
+    if (!input_.fill(traceBytes_)) throw cutShort();
+}
+
+ModuleError TraceReader::cutShort() const {
+    return ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
+                       std::to_string(input_.available()) + " of " + std::to_string(traceBytes_) +
+                       " bytes (truncated input)");
 }
 
 const unsigned char* TraceReader::next() {
     start();
     if (!input_.fill(traceBytes_)) {
         if (input_.available() == 0) return nullptr;
-        throw ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
-                          std::to_string(input_.available()) + " of " +
-                          std::to_string(traceBytes_) + " bytes (truncated input)");
+        throw cutShort();
     }
     const unsigned char* t = input_.data();
     const int ns = getU16(t + kNsByte);
@@ -96,14 +108,10 @@ void writeAll(int fd, const void* data, std::size_t n, const char* what) {
     }
 }
 
-TraceWriter::TraceWriter(int fd) : owned_(std::make_unique<FdOutStream>(fd)), out_(*owned_) {
-    headers_.resize(kHeaderSlots * kHeaderBytes);
-    iov_.reserve(kMaxIov);
-}
+TraceWriter::TraceWriter(int fd)
+    : owned_(std::make_unique<FdOutStream>(fd)), out_(*owned_), headers_(kFirstHeaderSlots * kHeaderBytes) {}
 
-TraceWriter::TraceWriter(OutStream& out) : out_(out), headers_(kHeaderSlots * kHeaderBytes) {
-    iov_.reserve(kMaxIov);
-}
+TraceWriter::TraceWriter(OutStream& out) : out_(out), headers_(kFirstHeaderSlots * kHeaderBytes) {}
 
 TraceWriter::~TraceWriter() {
     if (wrote_ && !finished_) {
@@ -134,7 +142,12 @@ void TraceWriter::add(const void* p, std::size_t n) {
 
 void TraceWriter::put(const unsigned char* header, const unsigned char* samples, std::size_t n,
                       std::size_t zeroBytes) {
-    if (headersUsed_ == kHeaderSlots || iov_.size() + 3 > kMaxIov) flush();
+    if (headersUsed_ * kHeaderBytes == headers_.size() || iov_.size() + 3 > kMaxIov) {
+        flush();
+        // Nothing refers to the slots now: a long stream gets more of them.
+        if (headers_.size() < kHeaderSlots * kHeaderBytes)
+            headers_.resize(std::min(2 * headers_.size(), kHeaderSlots * kHeaderBytes));
+    }
     if (zeros_.size() < zeroBytes) {
         flush();
         zeros_.assign(zeroBytes, 0);

@@ -7,8 +7,10 @@
 // with one gather write, so sample bytes are never copied in user space.
 #pragma once
 
+#include "sumodules/lib/ModuleError.h"
 #include "sumodules/lib/ModuleIo.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,29 @@
 #include <sys/uio.h>
 
 namespace sumod {
+
+// A buffer whose elements start undefined: large buffers that are always written
+// before they are read are not cleared first.
+template <typename T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t n = 0)
+        : p_(std::make_unique_for_overwrite<T[]>(n)), n_(n) {}
+    T* data() { return p_.get(); }
+    const T* data() const { return p_.get(); }
+    std::size_t size() const { return n_; }
+    // Keeps the first elements.
+    void resize(std::size_t n) {
+        auto q = std::make_unique_for_overwrite<T[]>(n);
+        std::copy(p_.get(), p_.get() + std::min(n, n_), q.get());
+        p_ = std::move(q);
+        n_ = n;
+    }
+
+private:
+    std::unique_ptr<T[]> p_;
+    std::size_t n_;
+};
 
 // Bytes of an input read ahead into a buffer that grows as far as a caller needs
 // contiguous bytes (and only as far as the input really has them).
@@ -42,7 +67,7 @@ public:
 
 private:
     InStream& in_;
-    std::vector<unsigned char> buf_;
+    Scratch<unsigned char> buf_;
     std::size_t begin_ = 0, end_ = 0;
     std::uint64_t consumed_ = 0;
     bool eof_ = false;
@@ -57,8 +82,8 @@ public:
     TraceReader(const TraceReader&) = delete;
     TraceReader& operator=(const TraceReader&) = delete;
 
-    // Reads the first trace header. Throws ModuleError on a terminal, an empty input,
-    // a cut header or ns = 0. next() calls it when needed.
+    // Reads the first trace. Throws ModuleError on a terminal, an empty input, a cut
+    // header, ns = 0 or a cut first trace. next() calls it when needed.
     void start();
 
     // The next complete trace (header and samples), or nullptr at the clean end of
@@ -76,6 +101,7 @@ public:
     std::int64_t tracesRead() const { return count_; }
 
 private:
+    ModuleError cutShort() const;
     std::unique_ptr<InStream> owned_;
     InStream& in_;
     BufferedInput input_;
@@ -111,7 +137,7 @@ private:
     void add(const void* p, std::size_t n);
     std::unique_ptr<OutStream> owned_;
     OutStream& out_;
-    std::vector<unsigned char> headers_;
+    Scratch<unsigned char> headers_;
     std::size_t headersUsed_ = 0;
     std::vector<unsigned char> zeros_;
     std::vector<iovec> iov_;

@@ -94,10 +94,10 @@ std::int64_t segyToSu(const SegyToSuOptions& o, InStream& in, OutStream& out,
     const std::size_t nsz = static_cast<std::size_t>(ns);
     const std::size_t inTrace = kHeaderBytes + nsz * static_cast<std::size_t>(plan.inBytes);
     const std::size_t outSamples = nsz * static_cast<std::size_t>(plan.outBytes);
-    // Converted samples wait here until the writer has written them.
-    std::vector<float> samples(std::max(kOutBuffer, outSamples) / 4 + 1);
-    unsigned char* const buffer = reinterpret_cast<unsigned char*>(samples.data());
-    const std::size_t bufferBytes = 4 * samples.size();
+    // Converted samples wait here until the writer has written them; the buffer grows
+    // from a few traces to kOutBuffer as a long file goes on.
+    const std::size_t outAligned = (outSamples + 3) & ~std::size_t{3};
+    Scratch<float> samples(std::min(std::max(kOutBuffer, outAligned), 8 * outAligned) / 4);
     std::size_t used = 0;
     TraceWriter writer(out);
     unsigned char h[kHeaderBytes];
@@ -117,11 +117,12 @@ std::int64_t segyToSu(const SegyToSuOptions& o, InStream& in, OutStream& out,
             putU16(h + kNsByte, static_cast<std::uint16_t>(ns));
             if (plan.shortTrid) putI16(h + kTridByte, kShortSamplesTrid);
             if (o.clean) std::memset(h + kSegyWordsEnd, 0, 30);
-            if (bufferBytes - used < outSamples) {
+            if (4 * samples.size() - used < outAligned) {
                 writer.flush();
                 used = 0;
+                if (4 * samples.size() < kOutBuffer) samples.resize(2 * samples.size());
             }
-            unsigned char* s = buffer + used;
+            unsigned char* s = reinterpret_cast<unsigned char*>(samples.data()) + used;
             if (plan.decode) {
                 decodeSamples(format, o.swap, t + kHeaderBytes, nsz, getI16(h + kTrwfByte),
                               samples.data() + used / 4);
@@ -129,7 +130,7 @@ std::int64_t segyToSu(const SegyToSuOptions& o, InStream& in, OutStream& out,
                 std::memcpy(s, t + kHeaderBytes, outSamples);
                 if (o.swap) swapSamples(s, nsz, plan.outBytes);
             }
-            used += (outSamples + 3) & ~std::size_t{3};
+            used += outAligned;
             writer.put(h, s, outSamples);
             ++written;
         }

@@ -68,7 +68,7 @@ public:
                               std::strerror(errno));
         ::unlink(path.c_str());
         temp_ = std::make_unique<FdInStream>(fd, true, "the temporary file");
-        std::vector<unsigned char> buf(kBuffer);
+        Scratch<unsigned char> buf(kBuffer);
         while (const std::size_t got = in.read(buf.data(), buf.size())) {
             writeAll(fd, buf.data(), got, "cannot write the temporary file");
             size_ += got;
@@ -159,7 +159,7 @@ int run(ModuleIo& io) {
 
     // Second pass: the traces in sorted order, renumbered.
     TraceWriter out(io.out);
-    std::vector<unsigned char> buf(std::max(kBuffer, traceBytes));
+    Scratch<unsigned char> buf(std::max(kBuffer, traceBytes));
     std::size_t used = 0;
     for (std::size_t rank = 0; rank < ntr; ++rank) {
         if (buf.size() - used < traceBytes) {
