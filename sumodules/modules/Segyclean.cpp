@@ -21,8 +21,9 @@ const char* const kUsage =
     "  Nothing else changes (the words from byte 210 on, such as the first-break\n"
     "  word at byte 222, stay). No parameters.\n"
     "  Errors (message on standard error, exit status 1): any key=value word, an\n"
-    "  empty input, a trace cut short.\n"
-    "  Stricter than Seismic Unix on purpose: an empty or cut input fails, and a run\n"
+    "  empty input, a trace cut short or of another ns than the first.\n"
+    "  Stricter than Seismic Unix on purpose: an empty, cut or big-endian input\n"
+    "  fails (a big-endian file reads with unequal ns), and a run\n"
     "  stopped by an error after some traces went out ends its output with one\n"
     "  stray byte, so that the next module of a pipe fails as well.\n";
 

@@ -43,7 +43,8 @@ const char* const kUsage =
     "  key=ns and values that do not fit are refused (Seismic Unix reads 0, warns,\n"
     "  wraps or corrupts); j=0 is one group (Seismic Unix crashes); an empty or cut\n"
     "  input fails (a run stopped by an error after some traces went out ends its\n"
-    "  output with one stray byte, so that the next module of a pipe fails too).\n";
+    "  output with one stray byte, so that the next module of a pipe fails too); a\n"
+    "  big-endian file fails (its traces read with unequal ns).\n";
 
 // Trace numbers (and so every group count and remainder) stay within 2^53, where
 // they are exact in both 64-bit integers and doubles.

@@ -35,7 +35,7 @@ const char* const kUsage =
     "  Negative values sort before positive ones, also for the default key cdp.\n"
     "  Errors (message on standard error, exit status 1, nothing written): an\n"
     "  unknown key, a key=value word, an empty input, a trace cut short, traces of\n"
-    "  unequal ns.\n"
+    "  unequal ns (as a big-endian file reads).\n"
     "  Stricter than Seismic Unix on purpose: unknown keys are refused; an empty or\n"
     "  cut input fails with nothing written; a descending key (-duse) keeps the\n"
     "  most negative value (-32768 of a 16-bit word) last, where Seismic Unix\n"

@@ -63,12 +63,14 @@ const char* const kUsage =
     "\n"
     "  Errors (message on standard error, exit status 1): skip= at or beyond the\n"
     "  number of traces, an unknown key or parameter, a malformed number, an\n"
-    "  impossible time window, an empty input, a trace cut short.\n"
-    "  Stricter than Seismic Unix on purpose: malformed numbers and unknown\n"
-    "  parameters are refused (Seismic Unix reads 0 or warns); an empty or cut input\n"
-    "  fails, and a run stopped by an error after some traces went out ends its\n"
-    "  output with one stray byte, so that the next module of a pipe fails too;\n"
-    "  dt = 0 is accepted when only the key is windowed.\n";
+    "  impossible time window, a new delrt beyond 16 bits, an empty input, a trace\n"
+    "  cut short or of another ns than the first (a big-endian file reads so).\n"
+    "  Stricter than Seismic Unix on purpose: malformed numbers, unknown parameters\n"
+    "  and values that do not fit their header word are refused (Seismic Unix reads\n"
+    "  0, warns or wraps); an empty, cut or big-endian input fails, and a run\n"
+    "  stopped by an error after some traces went out ends its output with one\n"
+    "  stray byte, so that the next module of a pipe fails too; dt = 0 is accepted\n"
+    "  when only the key is windowed (Seismic Unix refuses it).\n";
 
 // Sample indices beyond this are refused before any arithmetic on them.
 constexpr std::int64_t kSampleLimit = 2147483647;
