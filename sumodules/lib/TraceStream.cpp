@@ -76,13 +76,15 @@ ModuleError TraceReader::cutShort() const {
                        " bytes (truncated input)");
 }
 
-const unsigned char* TraceReader::next() {
+const unsigned char* TraceReader::next() { return nextMutable(); }
+
+unsigned char* TraceReader::nextMutable() {
     start();
     if (!input_.fill(traceBytes_)) {
         if (input_.available() == 0) return nullptr;
         throw cutShort();
     }
-    const unsigned char* t = input_.data();
+    unsigned char* t = input_.mutableData();
     const int ns = getU16(t + kNsByte);
     if (ns != ns_)
         throw ModuleError("trace " + std::to_string(count_ + 1) + " has ns = " +

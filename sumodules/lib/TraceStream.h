@@ -56,6 +56,7 @@ public:
     // ends before (available() tells how many it had).
     bool fill(std::size_t n);
     const unsigned char* data() const { return buf_.data() + begin_; }
+    unsigned char* mutableData() { return buf_.data() + begin_; }
     std::size_t available() const { return end_ - begin_; }
     void consume(std::size_t n) {
         begin_ += n;
@@ -91,6 +92,9 @@ public:
     // the first. The bytes stay valid until the reader refills its buffer, which it
     // announces through the refill hook first.
     const unsigned char* next();
+    // The same, for a module that edits the trace where it lies before it passes it on
+    // with TraceWriter::putWhole (no copy of the header).
+    unsigned char* nextMutable();
 
     // Called before buffered traces move: flush every reference to them.
     void setRefillHook(std::function<void()> hook) { input_.setRefillHook(std::move(hook)); }

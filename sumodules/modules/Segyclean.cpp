@@ -36,11 +36,9 @@ int run(ModuleIo& io) {
     TraceReader in(io.in);
     TraceWriter out(io.out);
     in.setRefillHook([&] { out.flush(); });
-    unsigned char h[kHeaderBytes];
-    while (const unsigned char* t = in.next()) {
-        std::memcpy(h, t, kHeaderBytes);
-        std::memset(h + kFirstByte, 0, kEndByte - kFirstByte);
-        out.put(h, t + kHeaderBytes, in.traceBytes() - kHeaderBytes);
+    while (unsigned char* t = in.nextMutable()) {
+        std::memset(t + kFirstByte, 0, kEndByte - kFirstByte);
+        out.putWhole(t, in.traceBytes());
     }
     out.finish();
     return 0;

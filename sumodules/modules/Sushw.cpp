@@ -101,16 +101,9 @@ int run(ModuleIo& io) {
     TraceWriter out(io.out);
     in.setRefillHook([&] { out.flush(); });
     in.start();
-    const std::size_t sampleBytes = in.traceBytes() - kHeaderBytes;
-    unsigned char h[kHeaderBytes];
     for (std::int64_t i = 0;; ++i) {
-        const unsigned char* t = in.next();
-        if (!t) break;
-        if (settings.empty()) {
-            out.putWhole(t, in.traceBytes());
-            continue;
-        }
-        std::memcpy(h, t, kHeaderBytes);
+        unsigned char* h = in.nextMutable();
+        if (!h) break;
         for (const Setting& s : settings) {
             const std::int64_t n = i + s.d;  // |i| < 2^62, |d| <= 2^53: no overflow
             if (std::llabs(n) > kIndexLimit)
@@ -124,7 +117,7 @@ int run(ModuleIo& io) {
             setWord(h, *s.word, s.a + s.b * static_cast<double>(mod) +
                                     s.c * static_cast<double>(div));
         }
-        out.put(h, t + kHeaderBytes, sampleBytes);
+        out.putWhole(h, in.traceBytes());
     }
     out.finish();
     return 0;

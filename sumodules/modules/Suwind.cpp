@@ -222,7 +222,7 @@ int run(ModuleIo& io) {
     std::int64_t ntOut = nsIn, kept = nsIn;
     unsigned char h[kHeaderBytes];
     std::int64_t passed = 0, seen = 0;
-    while (const unsigned char* t = in.next()) {
+    while (unsigned char* t = in.nextMutable()) {
         if (seen++ < skip) continue;
         if (!gate) {
             gate = gateOf(t);
@@ -237,12 +237,13 @@ int run(ModuleIo& io) {
                               (static_cast<__int128>(v) - s) % j == 0 && !listed(reject, raw);
         if (!inWindow && !listed(accept, raw)) continue;
 
-        std::memcpy(h, t, kHeaderBytes);
-        putI32(h + kNtrByte, 0);
-        const unsigned char* samples = t + kHeaderBytes;
         if (!gating) {
-            out.put(h, samples, in.traceBytes() - kHeaderBytes);
+            putI32(t + kNtrByte, 0);
+            out.putWhole(t, in.traceBytes());
         } else {
+            std::memcpy(h, t, kHeaderBytes);
+            putI32(h + kNtrByte, 0);
+            const unsigned char* samples = t + kHeaderBytes;
             putU16(h + kNsByte, static_cast<std::uint16_t>(ntOut));
             if (gate->itmin > 0) {
                 if (gate->seismic) {
