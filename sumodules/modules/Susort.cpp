@@ -171,7 +171,7 @@ int run(ModuleIo& io) {
         const auto number = static_cast<std::int32_t>(rank + 1);
         putI32(t + kTraclByte, number);
         putI32(t + kTracrByte, number);
-        out.put(t, t + kHeaderBytes, traceBytes - kHeaderBytes);
+        out.putWhole(t, traceBytes);
         used += traceBytes;
     }
     out.finish();
