@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -159,6 +160,13 @@ bool QtPrompts::printSetup(const QString& title, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool QtPrompts::pageSetup(const QString& title, QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer, parent_);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void QtPrompts::timedMessage(const QString& title, const QString& text, int ms, Icon icon)
 {
     QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
@@ -266,7 +274,7 @@ std::optional<QFont> ScriptedPrompts::font(const QString& title, const QFont& in
     return a;
 }
 
-bool ScriptedPrompts::printSetup(const QString& title, QPrinter&)
+bool ScriptedPrompts::printSetup(const QString& title, QPrinter& printer)
 {
     asked << line({QStringLiteral("print"), title});
     if (printers.empty()) {
@@ -275,7 +283,27 @@ bool ScriptedPrompts::printSetup(const QString& title, QPrinter&)
     }
     const bool a = printers.front();
     printers.pop_front();
+    if (a && !printFiles.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFiles.front());
+        printFiles.pop_front();
+    }
     return a;
+}
+
+bool ScriptedPrompts::pageSetup(const QString& title, QPrinter& printer)
+{
+    asked << line({QStringLiteral("pageSetup"), title});
+    if (pageLayouts.empty()) {
+        ++unscripted;
+        return false;
+    }
+    const std::optional<QPageLayout> a = pageLayouts.front();
+    pageLayouts.pop_front();
+    if (!a)
+        return false;
+    printer.setPageLayout(*a);
+    return true;
 }
 
 void ScriptedPrompts::timedMessage(const QString& title, const QString& text, int ms, Icon icon)
