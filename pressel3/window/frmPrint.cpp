@@ -92,6 +92,22 @@ QIcon printerIcon()
     return QIcon(pm);
 }
 
+// A paper size in twips, exact for sizes defined in millimetres or points
+// (QPageLayout's own point sizes are whole points).
+QSizeF paperTwips(const QPageLayout& layout)
+{
+    const QPageSize ps = layout.pageSize();
+    const QSizeF d = ps.definitionSize();
+    QSizeF t;
+    switch (ps.definitionUnits()) {
+    case QPageSize::Millimeter: t = d * (kTwipsPerInch / 25.4); break;
+    case QPageSize::Point: t = d * kTwipsPerPoint; break;
+    case QPageSize::Inch: t = d * kTwipsPerInch; break;
+    default: t = ps.size(QPageSize::Millimeter) * (kTwipsPerInch / 25.4); break;
+    }
+    return layout.orientation() == QPageLayout::Landscape ? t.transposed() : t;
+}
+
 QString kilobytes(qint64 bytes)
 {
     return QLatin1Char(' ') + suite::plainNumberText(suite::roundHalfEven(bytes / 1000.0));
@@ -299,12 +315,15 @@ QString frmPrint::printerName() const
 void frmPrint::takePaperFromPrinter(bool margins)
 {
     const QPageLayout layout = printer_->pageLayout();
-    const QRectF full = layout.fullRect(QPageLayout::Point);
-    page_.setPaper(full.width() * kTwipsPerPoint, full.height() * kTwipsPerPoint);
-    const QMarginsF least = layout.minimumMargins() * kTwipsPerPoint;
-    page_.setPrintableRect(QRectF(0, 0, page_.paperWidth(), page_.paperHeight()) - least);
+    const QSizeF paper = paperTwips(layout);
+    page_.setPaper(paper.width(), paper.height());
+    const double perMm = kTwipsPerInch / 25.4;
+    QPageLayout least = layout;
+    least.setUnits(QPageLayout::Millimeter);
+    page_.setPrintableRect(QRectF(0, 0, page_.paperWidth(), page_.paperHeight())
+                           - least.minimumMargins() * perMm);
     if (margins) {
-        const QMarginsF m = layout.margins(QPageLayout::Point) * kTwipsPerPoint;
+        const QMarginsF m = layout.margins(QPageLayout::Millimeter) * perMm;
         page_.setMargins(m.left(), m.top(), m.right(), m.bottom());
     }
 }
@@ -316,6 +335,13 @@ void frmPrint::showPaperSize()
 
 void frmPrint::cmdPageSetup_Click()
 {
+    // the dialog starts from the page's margins (the left one follows its box)
+    QPageLayout layout = printer_->pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const double perMm = kTwipsPerInch / 25.4;
+    layout.setMargins(QMarginsF(page_.marginLeft(), page_.marginTop(), page_.marginRight(),
+                                page_.marginBottom()) / perMm);
+    printer_->setPageLayout(layout);
     if (!prompts_.pageSetup(QStringLiteral("Page Setup"), *printer_))
         return;                      // Cancel changes nothing
     takePaperFromPrinter(true);
