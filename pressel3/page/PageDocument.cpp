@@ -164,13 +164,23 @@ void PageDocument::printText(const QString& text)
 {
     if (!drawing_ || text.isEmpty())
         return;
-    PageItem item;
-    item.kindState = (quint32(ItemKind::Text) << 24) | (stateIndex() & 0xFFFFFF);
-    item.first = quint32(points_.size());
-    item.count = quint32(texts_.size());
-    points_.push_back({float(textX_), float(textY_)});
-    texts_ << text;
-    items_.push_back(item);
+    // A text of several lines: one line below the other.
+    QString all = text;
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = all.split(QLatin1Char('\n'));
+    const double step = lineHeight();
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (lines[k].isEmpty())
+            continue;
+        PageItem item;
+        item.kindState = (quint32(ItemKind::Text) << 24) | (stateIndex() & 0xFFFFFF);
+        item.first = quint32(points_.size());
+        item.count = quint32(texts_.size());
+        points_.push_back({float(textX_), float(textY_ + k * step)});
+        texts_ << lines[k];
+        items_.push_back(item);
+    }
 }
 
 QPolygonF PageDocument::itemPoints(const PageItem& item) const

@@ -132,8 +132,10 @@ public:
     void drawPolygon(const QPolygonF& p) { drawPolygon(std::span(p.constData(), size_t(p.size()))); }
     void drawPolyline(const QPolygon& p);
     void drawPolygon(const QPolygon& p);
-    // Prints a text with its top-left corner at the text position (always black).
+    // Prints a text with its top-left corner at the text position (always
+    // black); the lines of a text of several lines one lineHeight() apart.
     void printText(const QString& text);
+    double lineHeight() const { return cur_.fontSize * kTwipsPerPoint * 1.15; }
 
     // What was drawn.
     const std::vector<PageItem>& items() const { return items_; }

@@ -3,12 +3,17 @@
 #include "common/FileHelpers.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
+#include "common/ShowOrRaise.h"
 #include "pressel3/logic/Helpers.h"
 #include "pressel3/logic/SuHeader.h"
 #include "pressel3/page/PageDocument.h"
+#include "pressel3/section/HistoryText.h"
+#include "pressel3/section/SectionDrawing.h"
+#include "pressel3/window/Color_Choix.h"
 #include "pressel3/window/WindowParts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -363,9 +368,9 @@ void Parameters::buildMenus()
     item("topo_width", QStringLiteral("Topo line width"), [this] { widthMenu(true); });
     item("fold_color", QStringLiteral("Fold line color"), [this] { colorMenu(2); });
     item("fold_fill", QStringLiteral("Fold fill color"), [this] { colorMenu(3); });
-    ampItem = item("amp", QStringLiteral("Color amplitude selection"), [] {});
-    ampItem->setEnabled(false);
-    ampItem->setToolTip(QStringLiteral("Not available in this version"));
+    ampItem = item("amp", QStringLiteral("Color amplitude selection"), [this] {
+        suite::showOrRaise(colorEditor_, [this] { return new Color_Choix(st_, prompts_, this); });
+    });
 }
 
 void Parameters::connectRules()
@@ -623,6 +628,8 @@ void Parameters::Read_First_Label()
 
 void Parameters::Command2_Click()
 {
+    if (drawing_)
+        return;                                // not while the page is drawn
     if (Open_SU_File_Dialog())
         page_.clear();
 }
@@ -655,8 +662,100 @@ void Parameters::reject()
 
 void Parameters::Command1_Click()
 {
-    if (drawSection)
-        drawSection();
+    DoDocument();
+}
+
+Color_Choix* Parameters::colorEditor() const
+{
+    return colorEditor_.data();
+}
+
+ParameterBoxes Parameters::snapshot() const
+{
+    ParameterBoxes b;
+    b.Text1 = Text1->text();
+    b.Text2 = Text2->text();
+    b.Text3 = Text3->text();
+    b.Text4 = Text4->text();
+    b.Text5 = Text5->text();
+    b.Text6 = Text6->text();
+    b.Text7 = Text7->text();
+    b.Text9 = Text9->text();
+    b.Text10 = Text10->text();
+    b.Text12 = Text12->text();
+    b.Text13 = Text13->text();
+    b.Text14 = Text14->text();
+    b.Text15 = Text15->text();
+    b.Text17 = Text17->text();
+    b.Text18 = Text18->text();
+    b.Text19 = Text19->text();
+    b.Text20 = Text20->text();
+    b.Text21 = Text21->text();
+    b.Text22 = Text22->text();
+    b.Text23 = Text23->text();
+    b.combo1 = combo1->currentIndex();
+    b.Egal = Egal->value();
+    b.prn = prn->value();
+    b.Inverse_trace = Inverse_trace->value();
+    b.CDP = CDP->value();
+    b.fold = fold->value();
+    b.velocity = velocity->value();
+    b.topo = topo->value();
+    b.Station = Station->value();
+    b.Dead = Dead->value();
+    b.Alti = Alti->value();
+    b.time = time->value();
+    b.Statik = Statik->value();
+    return b;
+}
+
+void Parameters::takeBack(const ParameterBoxes& before, const ParameterBoxes& after)
+{
+    if (after.Text4 != before.Text4)
+        setBox(Text4, after.Text4);
+    if (after.Text5 != before.Text5)
+        setBox(Text5, after.Text5);
+    if (after.Text21 != before.Text21)
+        setBox(Text21, after.Text21);
+    if (before.combo1 < 0 && after.combo1 >= 0) {
+        const QSignalBlocker block(combo1);     // the drawing set Display_Type itself
+        combo1->setCurrentIndex(after.combo1);
+    }
+}
+
+void Parameters::DoDocument()
+{
+    if (drawing_) {
+        prompts_.beep();                       // one drawing at a time
+        return;
+    }
+    drawing_ = true;
+    stop_ = false;
+    PlainHistoryText fallback;
+    SectionDrawing drawing(st_, page_, prompts_, historyText ? *historyText : fallback);
+    drawing.progressRange = [this](int lo, int hi) {
+        setCursor(Qt::WaitCursor);
+        ProgressBar1->setRange(lo, hi);
+        ProgressBar1->setValue(lo);
+        ProgressBar1->show();
+    };
+    drawing.yield = [this](int value) {
+        ProgressBar1->setValue(value);
+        QCoreApplication::processEvents();
+        return !stop_;
+    };
+    const ParameterBoxes before = snapshot();
+    ParameterBoxes boxes = before;
+    const SectionDrawing::Outcome outcome = drawing.DoDocument(boxes);
+    takeBack(before, boxes);
+    ProgressBar1->hide();
+    unsetCursor();
+    drawing_ = false;
+    if (outcome == SectionDrawing::Outcome::Drawn || outcome == SectionDrawing::Outcome::Stopped) {
+        hide();
+        if (afterDrawing)
+            afterDrawing();
+    }
 }
 
 void Parameters::combo1_Click()

@@ -7,8 +7,10 @@
 
 #include "pressel3/logic/PrintSettings.h"
 #include "pressel3/logic/PrintState.h"
+#include "pressel3/section/ParameterBoxes.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -27,6 +29,8 @@ namespace suite { class Prompts; }
 
 namespace p3 {
 
+class Color_Choix;
+class HistoryText;
 class PageDocument;
 class TriCheckBox;
 
@@ -36,9 +40,25 @@ public:
     Parameters(Print_State& state, PageDocument& page, suite::Prompts& prompts,
                QWidget* owner = nullptr);
 
-    // Hooks to the preview window: its "Active SU File" box, and the drawing.
+    // Hooks to the preview window: its "Active SU File" box, and bringing
+    // it to the front after a drawing.
     std::function<void(const QString&)> setPreviewFileText;
-    std::function<void()> drawSection;
+    std::function<void()> afterDrawing;
+    // The text box the drawing loads a batch file into (the editor's place).
+    HistoryText* historyText = nullptr;
+
+    // The section drawing ("OK  Display"). A second start while it runs is
+    // refused; requestStop() ends its trace loop.
+    void DoDocument();
+    bool isDrawing() const { return drawing_; }
+    void requestStop() { stop_ = true; }
+
+    // What the drawing reads of the boxes, and taking back what it changed.
+    ParameterBoxes snapshot() const;
+    void takeBack(const ParameterBoxes& before, const ParameterBoxes& after);
+
+    // The colour scale editor (one at a time).
+    Color_Choix* colorEditor() const;
 
     // Settings: the values read, put into the state and the boxes in reading
     // order through the boxes' own rules; and the values to save.
@@ -156,6 +176,9 @@ private:
     Print_State& st_;
     PageDocument& page_;
     suite::Prompts& prompts_;
+    bool drawing_ = false;
+    bool stop_ = false;
+    QPointer<Color_Choix> colorEditor_;
 };
 
 } // namespace p3

@@ -10,6 +10,7 @@
 #include "pressel3/logic/PrintSettings.h"
 #include "pressel3/page/PageRenderer.h"
 #include "pressel3/page/PageWmf.h"
+#include "pressel3/section/HistoryText.h"
 #include "pressel3/window/PagePreview.h"
 #include "pressel3/window/Parameters.h"
 #include "pressel3/window/WindowParts.h"
@@ -116,7 +117,8 @@ QString kilobytes(qint64 bytes)
 } // namespace
 
 frmPrint::frmPrint(suite::Prompts& prompts, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QWidget(parent), prompts_(prompts), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      history_(std::make_unique<PlainHistoryText>())
 {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("HARROWMERE  Pressel 3.3"));
@@ -254,6 +256,8 @@ Parameters& frmPrint::parameters()
     if (!params_) {
         params_ = new Parameters(state_, page_, prompts_, this);
         params_->setPreviewFileText = [this](const QString& t) { Text1->setText(t); };
+        params_->afterDrawing = [this] { bringToFront(); };
+        params_->historyText = history_.get();
         // the load step ran before the hook was set: repeat its last word
         Text1->setText(state_.SU_File);
     }
@@ -333,8 +337,15 @@ void frmPrint::showPaperSize()
     parameters().Text11->setText(paperSizeText(page_.paperWidth(), page_.paperHeight()));
 }
 
+bool frmPrint::drawing() const
+{
+    return params_ && params_->isDrawing();
+}
+
 void frmPrint::cmdPageSetup_Click()
 {
+    if (drawing())
+        return;
     // the dialog starts from the page's margins (the left one follows its box)
     QPageLayout layout = printer_->pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
@@ -352,6 +363,8 @@ void frmPrint::cmdPageSetup_Click()
 
 void frmPrint::cmdPrinterSetup_Click()
 {
+    if (drawing())
+        return;
     if (!prompts_.printSetup(QStringLiteral("Printer Setup"), *printer_))
         return;                      // Cancel changes nothing
     takePaperFromPrinter(false);
@@ -441,7 +454,7 @@ bool frmPrint::printerReady() const
 
 void frmPrint::cmdPrint_Click()
 {
-    if (page_.pageCount() < 1)
+    if (page_.pageCount() < 1 || drawing())
         return;
     if (!printerReady()) {
         prompts_.message(kTitle,
@@ -555,6 +568,8 @@ void frmPrint::Command3_Click()
 
 void frmPrint::closeEvent(QCloseEvent* e)
 {
+    if (drawing())
+        params_->requestStop();                // the trace loop ends at its next trace
     if (!saved_) {
         Save_Print_Settings();
         saved_ = true;

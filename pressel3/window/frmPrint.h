@@ -26,6 +26,7 @@ namespace p3 {
 
 class PagePreview;
 class Parameters;
+class PlainHistoryText;
 
 class frmPrint : public QWidget {
     Q_OBJECT
@@ -95,6 +96,7 @@ protected:
 
 private:
     void build();
+    bool drawing() const;
     void takePaperFromPrinter(bool margins);
     void showPaperSize();
     bool printerReady() const;
@@ -105,6 +107,7 @@ private:
     Print_State state_;
     PageDocument page_;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PlainHistoryText> history_;
     Parameters* params_ = nullptr;
     bool saved_ = false;
 };
