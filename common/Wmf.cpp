@@ -184,19 +184,22 @@ WmfRecorder::WmfRecorder(int width, int height, int unitsPerInch)
 void WmfRecorder::beginRecord(quint32 words, quint16 function)
 {
     largest_ = std::max(largest_, words);
-    Writer w;
-    w.u32(words);
-    w.u16(function);
-    records_.append(w.bytes());
+    const char head[6] = {char(words & 0xFF),         char((words >> 8) & 0xFF),
+                          char((words >> 16) & 0xFF), char(words >> 24),
+                          char(function & 0xFF),      char(function >> 8)};
+    records_.append(head, 6);
 }
 
-void WmfRecorder::record(quint16 function, const QVector<qint16>& words)
+void WmfRecorder::record(quint16 function, std::span<const qint16> words)
 {
     beginRecord(quint32(3 + words.size()), function);
-    Writer w;
-    for (qint16 v : words)
-        w.i16(v);
-    records_.append(w.bytes());
+    const qsizetype at = records_.size();
+    records_.resize(at + 2 * qsizetype(words.size()));
+    char* d = records_.data() + at;
+    for (qint16 v : words) {
+        *d++ = char(quint16(v) & 0xFF);
+        *d++ = char(quint16(v) >> 8);
+    }
 }
 
 void WmfRecorder::setBkMode(quint16 mode) { record(wmf::SetBkMode, {qint16(mode)}); }
@@ -207,7 +210,7 @@ void WmfRecorder::setTextColor(quint32 colorref)
     record(wmf::SetTextColor, {qint16(colorref & 0xFFFF), qint16(colorref >> 16)});
 }
 
-int WmfRecorder::object(const QByteArray& key, quint16 function, const QVector<qint16>& words)
+int WmfRecorder::object(const QByteArray& key, quint16 function, std::span<const qint16> words)
 {
     const auto it = objects_.constFind(key);
     if (it != objects_.constEnd())
@@ -231,22 +234,30 @@ void WmfRecorder::selectPen(quint16 style, int width, quint32 colorref)
 {
     colorref &= 0xFFFFFF;
     width = qBound(0, width, 0x7FFF);
+    const quint64 value = (quint64(style) << 48) | (quint64(width) << 32) | colorref;
+    if (value == penValue_)
+        return;
+    penValue_ = value;
     const QByteArray key = "P" + QByteArray::number(style) + ',' + QByteArray::number(width) + ','
         + QByteArray::number(colorref);
     // LOGPEN: style, width as a point (x used), colour reference.
-    const int i = object(key, wmf::CreatePenIndirect,
-                         {qint16(style), qint16(width), 0, qint16(colorref & 0xFFFF),
-                          qint16(colorref >> 16)});
+    const qint16 words[] = {qint16(style), qint16(width), 0, qint16(colorref & 0xFFFF),
+                            qint16(colorref >> 16)};
+    const int i = object(key, wmf::CreatePenIndirect, words);
     select(i, pen_);
 }
 
 void WmfRecorder::selectBrush(quint16 style, quint32 colorref)
 {
     colorref &= 0xFFFFFF;
+    const quint64 value = (quint64(style) << 32) | colorref;
+    if (value == brushValue_)
+        return;
+    brushValue_ = value;
     const QByteArray key = "B" + QByteArray::number(style) + ',' + QByteArray::number(colorref);
     // LOGBRUSH: style, colour reference, hatch.
-    const int i = object(key, wmf::CreateBrushIndirect,
-                         {qint16(style), qint16(colorref & 0xFFFF), qint16(colorref >> 16), 0});
+    const qint16 words[] = {qint16(style), qint16(colorref & 0xFFFF), qint16(colorref >> 16), 0};
+    const int i = object(key, wmf::CreateBrushIndirect, words);
     select(i, brush_);
 }
 
@@ -257,13 +268,13 @@ void WmfRecorder::selectFont(int height, int weight, const QString& face)
     const QByteArray key = "F" + QByteArray::number(height) + ',' + QByteArray::number(weight) + ','
         + name;
     name.resize(32, '\0');             // face name: 32 bytes, NUL-padded
-    QVector<qint16> words = {qint16(height), 0, 0, 0, qint16(weight),
-                             0,          // italic, underline
-                             0,          // strike-out, character set (ANSI)
-                             0,          // output and clip precision
-                             0};         // quality, pitch and family
+    std::vector<qint16> words = {qint16(height), 0, 0, 0, qint16(weight),
+                                 0,      // italic, underline
+                                 0,      // strike-out, character set (ANSI)
+                                 0,      // output and clip precision
+                                 0};     // quality, pitch and family
     for (int i = 0; i < 32; i += 2)
-        words << qint16(quint16(uchar(name[i]) | (uchar(name[i + 1]) << 8)));
+        words.push_back(qint16(quint16(uchar(name[i]) | (uchar(name[i + 1]) << 8))));
     const int i = object(key, wmf::CreateFontIndirect, words);
     select(i, font_);
 }
@@ -297,35 +308,34 @@ bool WmfRecorder::line(QPoint from, QPoint to)
     return true;
 }
 
-bool WmfRecorder::polyline(const QVector<QPoint>& points)
+bool WmfRecorder::shape(quint16 function, const QVector<QPoint>& points)
 {
     if (!checkPoints(points))
         return false;
-    QVector<qint16> words;
-    words.reserve(1 + 2 * points.size());
-    words << qint16(points.size());
-    for (const QPoint& p : points)
-        words << qint16(p.x()) << qint16(p.y());
-    record(wmf::Polyline, words);
+    std::vector<qint16> words;
+    words.reserve(size_t(1 + 2 * points.size()));
+    words.push_back(qint16(points.size()));
+    for (const QPoint& p : points) {
+        words.push_back(qint16(p.x()));
+        words.push_back(qint16(p.y()));
+    }
+    record(function, words);
     return true;
+}
+
+bool WmfRecorder::polyline(const QVector<QPoint>& points)
+{
+    return shape(wmf::Polyline, points);
 }
 
 bool WmfRecorder::polygon(const QVector<QPoint>& points)
 {
-    if (!checkPoints(points))
-        return false;
-    QVector<qint16> words;
-    words.reserve(1 + 2 * points.size());
-    words << qint16(points.size());
-    for (const QPoint& p : points)
-        words << qint16(p.x()) << qint16(p.y());
-    record(wmf::Polygon, words);
-    return true;
+    return shape(wmf::Polygon, points);
 }
 
 bool WmfRecorder::rectangle(int left, int top, int right, int bottom)
 {
-    if (!checkPoints({{left, top}, {right, bottom}}))
+    if (!fits(left) || !fits(top) || !fits(right) || !fits(bottom))
         return false;
     record(wmf::Rectangle, {qint16(bottom), qint16(right), qint16(top), qint16(left)});
     return true;
@@ -339,11 +349,12 @@ bool WmfRecorder::text(int x, int y, const QString& text)
     const int length = int(bytes.size());
     if (bytes.size() % 2)
         bytes.append('\0');
-    QVector<qint16> words;
-    words << qint16(length);
+    std::vector<qint16> words;
+    words.push_back(qint16(length));
     for (qsizetype i = 0; i < bytes.size(); i += 2)
-        words << qint16(quint16(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8)));
-    words << qint16(y) << qint16(x);
+        words.push_back(qint16(quint16(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8))));
+    words.push_back(qint16(y));
+    words.push_back(qint16(x));
     record(wmf::TextOut, words);
     return true;
 }

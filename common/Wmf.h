@@ -19,7 +19,9 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace suite {
@@ -122,11 +124,16 @@ public:
     QByteArray finish();
 
 private:
-    void record(quint16 function, const QVector<qint16>& words);
+    void record(quint16 function, std::span<const qint16> words);
+    void record(quint16 function, std::initializer_list<qint16> words)
+    {
+        record(function, std::span<const qint16>(words.begin(), words.size()));
+    }
     void beginRecord(quint32 words, quint16 function);
     bool fits(int v);
     bool checkPoints(const QVector<QPoint>& points);
-    int object(const QByteArray& key, quint16 function, const QVector<qint16>& words);
+    bool shape(quint16 function, const QVector<QPoint>& points);
+    int object(const QByteArray& key, quint16 function, std::span<const qint16> words);
     void select(int index, int& current);
 
     int width_, height_, unitsPerInch_;
@@ -134,6 +141,8 @@ private:
     quint32 largest_ = 0;
     QHash<QByteArray, int> objects_;
     int pen_ = -1, brush_ = -1, font_ = -1;
+    // the values of the selected pen and brush (a repeated selection costs nothing)
+    quint64 penValue_ = ~0ull, brushValue_ = ~0ull;
     QString error_;
 };
 

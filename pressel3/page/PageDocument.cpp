@@ -2,7 +2,11 @@
 
 #include <QColor>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace p3 {
 
@@ -18,6 +22,32 @@ size_t PageStateHash::operator()(const PageState& s) const noexcept
     h ^= size_t(quint32(s.brushStyle) | (quint32(s.bold) << 8)) + (h << 6) + (h >> 2);
     h ^= (size_t(f) ^ (size_t(quint32(s.font)) << 32)) + (h << 6) + (h >> 2);
     return h;
+}
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+}
+
+void* allocatePageBlock(size_t bytes)
+{
+    if (bytes >= 2 * kHugePage) {
+        const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (void* p = std::aligned_alloc(kHugePage, rounded)) {
+#ifdef MADV_HUGEPAGE
+            madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+            return p;
+        }
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(bytes ? bytes : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void freePageBlock(void* p, size_t) noexcept
+{
+    std::free(p);
 }
 
 QColor windowsColor(qint32 value)
@@ -98,6 +128,12 @@ void PageDocument::clear()
 {
     startDoc();
     endDoc();
+}
+
+void PageDocument::reserve(size_t items, size_t points)
+{
+    items_.reserve(items_.size() + items);
+    points_.reserve(points_.size() + points);
 }
 
 void PageDocument::setFontName(const QString& name)

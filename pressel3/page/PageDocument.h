@@ -74,6 +74,35 @@ struct PageItem {
     quint32 state() const { return kindState & 0xFFFFFF; }
 };
 
+// The allocator of the page's large arrays: blocks of several megabytes are
+// asked for in huge pages, so that a section of millions of bars does not
+// pay one page fault per 4 kB on its first drawing.
+template <class T>
+struct PageAllocator {
+    using value_type = T;
+    PageAllocator() = default;
+    template <class U>
+    PageAllocator(const PageAllocator<U>&) noexcept {}
+    T* allocate(size_t n);
+    void deallocate(T* p, size_t n) noexcept;
+    template <class U>
+    bool operator==(const PageAllocator<U>&) const noexcept { return true; }
+};
+void* allocatePageBlock(size_t bytes);
+void freePageBlock(void* p, size_t bytes) noexcept;
+template <class T>
+T* PageAllocator<T>::allocate(size_t n)
+{
+    return static_cast<T*>(allocatePageBlock(n * sizeof(T)));
+}
+template <class T>
+void PageAllocator<T>::deallocate(T* p, size_t n) noexcept
+{
+    freePageBlock(p, n * sizeof(T));
+}
+template <class T>
+using PageVector = std::vector<T, PageAllocator<T>>;
+
 // A Windows colour value as a Qt colour.
 QColor windowsColor(qint32 value);
 
@@ -102,6 +131,9 @@ public:
     void clear();                    // no document, no page
     bool isDrawing() const { return drawing_; }
     int pageCount() const { return pages_; }
+
+    // Room for this many more items and points (a hint for long drawings).
+    void reserve(size_t items, size_t points);
 
     // Drawing attributes.
     void setPenColor(qint32 c) { cur_.penColor = c; }
@@ -138,8 +170,8 @@ public:
     double lineHeight() const { return cur_.fontSize * kTwipsPerPoint * 1.15; }
 
     // What was drawn.
-    const std::vector<PageItem>& items() const { return items_; }
-    const std::vector<PagePoint>& points() const { return points_; }
+    const PageVector<PageItem>& items() const { return items_; }
+    const PageVector<PagePoint>& points() const { return points_; }
     const std::vector<PageState>& states() const { return states_; }
     const QStringList& texts() const { return texts_; }
     const QStringList& fontNames() const { return fontNames_; }
@@ -165,8 +197,8 @@ private:
 
     PageState cur_;
     double textX_ = 0, textY_ = 0;
-    std::vector<PageItem> items_;
-    std::vector<PagePoint> points_;
+    PageVector<PageItem> items_;
+    PageVector<PagePoint> points_;
     std::vector<PageState> states_;
     std::unordered_map<PageState, quint32, PageStateHash> stateIndex_;
     QStringList texts_;

@@ -36,6 +36,11 @@ bool asBar(const PageDocument& page, const PageItem& item, Bar& bar)
     return true;
 }
 
+bool inside(const QPointF& p, const QRectF& r)
+{
+    return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
+}
+
 bool near(double a, double b)
 {
     return std::fabs(a - b) <= 1e-3 * std::max(1.0, std::fabs(a));
@@ -88,7 +93,7 @@ QList<QPolygonF> clipPolyline(const QPolygonF& points, const QRectF& clip)
     QList<QPolygonF> runs;
     bool all = true;
     for (const QPointF& p : points)
-        if (!clip.contains(p)) {
+        if (!inside(p, clip)) {
             all = false;
             break;
         }
@@ -127,7 +132,7 @@ QPolygonF clipPolygon(const QPolygonF& points, const QRectF& clip)
 {
     bool all = true;
     for (const QPointF& p : points)
-        if (!clip.contains(p)) {
+        if (!inside(p, clip)) {
             all = false;
             break;
         }
@@ -183,7 +188,7 @@ QPolygonF clipPolygon(const QPolygonF& points, const QRectF& clip)
 bool walkPage(const PageDocument& page, const QRectF& clip, PageShapeSink& sink,
               const std::function<bool(qsizetype, qsizetype)>& progress)
 {
-    const std::vector<PageItem>& items = page.items();
+    const auto& items = page.items();
     const qsizetype n = qsizetype(items.size());
     const std::vector<PageState>& states = page.states();
 

@@ -3,7 +3,9 @@
 #include "common/Wmf.h"
 #include "pressel3/page/PageShapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace p3 {
 
@@ -51,24 +53,47 @@ public:
         }
     }
 
+    // Bars of one column (one trace) never overlap one another: they are
+    // written grouped by colour, each colour's brush selected once.
+    struct Bar {
+        int l, t, r, b;
+        quint32 color;
+    };
+
     void bar(const QRectF& r, const PageState& s, bool) override
     {
         const int l = u(r.left()), t = u(r.top()), rt = u(r.right()), b = u(r.bottom());
         if (rt <= l || b <= t)
             return;
+        if (!column_.empty() && (column_.front().l != l || column_.front().r != rt))
+            flushBars();
+        column_.push_back({l, t, rt, b, colorref(s.penColor)});
+    }
+
+    void flushBars()
+    {
+        if (column_.empty())
+            return;
+        std::stable_sort(column_.begin(), column_.end(),
+                         [](const Bar& a, const Bar& b) { return a.color < b.color; });
         rec_.selectPen(suite::wmf::PenNull, 0, 0);
-        rec_.selectBrush(suite::wmf::BrushSolid, colorref(s.penColor));
-        rec_.rectangle(l, t, rt, b);
+        for (const Bar& b : column_) {
+            rec_.selectBrush(suite::wmf::BrushSolid, b.color);
+            rec_.rectangle(b.l, b.t, b.r, b.b);
+        }
+        column_.clear();
     }
 
     void line(const QPointF& a, const QPointF& b, const PageState& s) override
     {
+        flushBars();
         pen(s);
         rec_.line(map(a), map(b));
     }
 
     void polyline(const QPolygonF& points, const PageState& s) override
     {
+        flushBars();
         const QVector<QPoint> pts = map(points);
         if (pts.size() < 2)
             return;
@@ -79,6 +104,7 @@ public:
 
     void polygon(const QPolygonF& points, const PageState& s) override
     {
+        flushBars();
         QVector<QPoint> pts = map(points);
         if (pts.size() > 1 && pts.first() == pts.last())
             pts.removeLast();
@@ -93,6 +119,7 @@ public:
 
     void text(const QPointF& topLeft, const QString& text, const PageState& s) override
     {
+        flushBars();
         rec_.selectFont(int(std::lround(-kTwipsPerPoint * s.fontSize / div_)), s.bold ? 700 : 400,
                         page_.fontNames().value(s.font));
         rec_.text(u(topLeft.x()), u(topLeft.y()), text);
@@ -105,6 +132,7 @@ private:
     const PageDocument& page_;
     suite::WmfRecorder& rec_;
     int div_;
+    std::vector<Bar> column_;
 };
 
 } // namespace
@@ -131,6 +159,7 @@ PageMetafile pageMetafile(const PageDocument& page)
 
     WmfSink sink(page, rec, f);
     walkPage(page, page.paperRect(), sink);
+    sink.flushBars();
     PageMetafile out;
     out.errorCode = sink.errorCode;
     out.error = sink.error;

@@ -31,7 +31,7 @@ inline qint32 r32(double v)
         return 0;
     const double c = std::clamp(v, double(std::numeric_limits<qint32>::min()),
                                 double(std::numeric_limits<qint32>::max()));
-    return qint32(suite::roundHalfEven(c));
+    return qint32(std::nearbyint(c));   // the default rounding: halves to even
 }
 
 // " 12", "-12": a blank before a number that is not negative.

@@ -110,6 +110,12 @@ bool SectionDrawing::drawTraces()
     const int STD = st_.Samples_To_Draw;
     const bool topo = b_->topo == 1;
     const bool dead = b_->Dead == 1;
+    const size_t traces = size_t(qint64(N) - F + 1);
+    if (displayType_ >= 3)
+        page_.reserve(traces * size_t(STD + 1) + (displayType_ == 5 ? 2 * traces : 0),
+                      traces * size_t(STD + 1) * (displayType_ == 5 ? 4 : 2));
+    else
+        page_.reserve(traces * 8, traces * size_t(STD + 1) * (displayType_ == 1 ? 1 : 2));
 
     for (qint32 i = F; i <= N; ++i) {
         const qint64 c = qint64(i) - F;
