@@ -204,9 +204,42 @@ void SectionDrawing::diagramFrame(qint16 top)
         page_.drawLine(ML, T + d, ML + W, T + d);
 }
 
-void SectionDrawing::Affichage_static()
+namespace {
+
+// The scale of a side diagram: both ends to whole tens (the top one ten
+// higher), and the middle between them.
+qint32 scaleOfTens(qint32& lowest, qint32& highest)
+{
+    lowest = qint32(suite::roundHalfEven(lowest / 10.0)) * 10;
+    highest = qint32(suite::roundHalfEven(highest / 10.0)) * 10 + 10;
+    return qint32(suite::roundHalfEven((highest + lowest) / 2.0));
+}
+
+} // namespace
+
+void SectionDrawing::finishDiagram(double top, const std::vector<double>& y, qint32 color,
+                                   const QString& unit, const qint32 scale[3], const QString& title,
+                                   double titleInset)
 {
     const double ML = marginLeft(), W = st_.Plot_Width;
+    page_.setPenColor(color);
+    page_.setPenWidth(st_.Line_Width);
+    page_.drawPolyline(curve(y));
+    page_.setPenColor(0);
+    page_.setPenWidth(0);
+    // lowest, middle and highest value of the scale
+    page_.setFontSize(8);
+    print(ML - 650, top + 700, numberText(scale[0]) + unit);
+    print(ML - 650, top + 300, numberText(scale[1]) + unit);
+    print(ML - 650, top - 100, numberText(scale[2]) + unit);
+    page_.setFontBold(true);
+    print(ML, top - 200, title);
+    print(ML + W - titleInset, top - 200, title);
+    page_.setFontBold(false);
+}
+
+void SectionDrawing::Affichage_static()
+{
     st_.Statics_Top = r16(number(b_->Text20) * kTwipsPerMm + marginTop(), st_.Statics_Top);
     const double ST = st_.Statics_Top;
     diagramFrame(st_.Statics_Top);
@@ -221,32 +254,19 @@ void SectionDrawing::Affichage_static()
         lowest = std::min<qint32>(lowest, tstat);
         highest = std::max<qint32>(highest, tstat);
     }
-    lowest = qint32(suite::roundHalfEven(lowest / 10.0)) * 10;
-    highest = qint32(suite::roundHalfEven(highest / 10.0)) * 10 + 10;
-    const qint32 middle = qint32(suite::roundHalfEven((highest + lowest) / 2.0));
+    const qint32 middle = scaleOfTens(lowest, highest);
     std::vector<double> y;
     for (double v : s)
         y.push_back(r32(800 - (780.0 / highest) * v + ST));
-    page_.setPenColor(st_.Static_Color);
-    page_.setPenWidth(st_.Line_Width);
-    page_.drawPolyline(curve(y));
-    page_.setPenColor(0);
-    page_.setPenWidth(0);
-    page_.setFontSize(8);
-    print(ML - 650, ST + 700, numberText(lowest) + QStringLiteral(" ms"));
-    print(ML - 650, ST - 100, numberText(highest) + QStringLiteral(" ms"));
-    print(ML - 650, ST + 300, numberText(middle) + QStringLiteral(" ms"));
-    const QString title = languageText(st_.Language, "Total statics", "Statiques totales", "Total statics",
-                                       "Total statics", "Total statics");
-    page_.setFontBold(true);
-    print(ML, ST - 200, title);
-    print(ML + W - 950, ST - 200, title);
-    page_.setFontBold(false);
+    const qint32 scale[3] = {lowest, middle, highest};
+    finishDiagram(ST, y, st_.Static_Color, QStringLiteral(" ms"), scale,
+                  languageText(st_.Language, "Total statics", "Statiques totales", "Total statics",
+                               "Total statics", "Total statics"),
+                  950);
 }
 
 void SectionDrawing::Affichage_Alti()
 {
-    const double ML = marginLeft(), W = st_.Plot_Width;
     st_.Elevation_Top = r16(number(b_->Text19) * kTwipsPerMm + marginTop(), st_.Elevation_Top);
     const double ET = st_.Elevation_Top;
     diagramFrame(st_.Elevation_Top);
@@ -264,9 +284,7 @@ void SectionDrawing::Affichage_Alti()
     }
     lowest -= 10;
     highest += 10;
-    lowest = qint32(suite::roundHalfEven(lowest / 10.0)) * 10;
-    highest = qint32(suite::roundHalfEven(highest / 10.0)) * 10 + 10;
-    const qint32 middle = qint32(suite::roundHalfEven((highest + lowest) / 2.0));
+    const qint32 middle = scaleOfTens(lowest, highest);
     std::vector<double> y;
     qint32 kept = 0;
     for (qint32 v : e) {
@@ -274,20 +292,9 @@ void SectionDrawing::Affichage_Alti()
             kept = v;                       // beyond 16 bits: the previous trace's
         y.push_back(r32(ET + 800 - (800.0 / (highest - lowest)) * (kept - lowest)));
     }
-    page_.setPenColor(st_.Topo_Color);
-    page_.setPenWidth(st_.Line_Width);
-    page_.drawPolyline(curve(y));
-    page_.setPenColor(0);
-    page_.setPenWidth(0);
-    page_.setFontSize(8);
-    print(ML - 650, ET + 700, numberText(lowest) + QStringLiteral(" m"));
-    print(ML - 650, ET + 300, numberText(middle) + QStringLiteral(" m"));
-    print(ML - 650, ET - 100, numberText(highest) + QStringLiteral(" m"));
-    const QString title = languageText(st_.Language, "Elevation", "Altitude", "Altitud", "Altitudine", "Höhe");
-    page_.setFontBold(true);
-    print(ML, ET - 200, title);
-    print(ML + W - 700, ET - 200, title);
-    page_.setFontBold(false);
+    const qint32 scale[3] = {lowest, middle, highest};
+    finishDiagram(ET, y, st_.Topo_Color, QStringLiteral(" m"), scale,
+                  languageText(st_.Language, "Elevation", "Altitude", "Altitud", "Altitudine", "Höhe"), 700);
 }
 
 } // namespace p3

@@ -59,6 +59,9 @@ private:
     void Affichage_static();
     void Affichage_Alti();
     void diagramFrame(qint16 top);
+    // The curve, the scale (lowest, middle, highest) and the two titles of a side diagram.
+    void finishDiagram(double top, const std::vector<double>& y, qint32 color, const QString& unit,
+                       const qint32 scale[3], const QString& title, double titleInset);
     // Velocity panel.
     void Affichage_model_vitesse();
     void Conversion_NMO();

@@ -79,7 +79,8 @@ int parseNmoLine(const QString& firstLine, NmoTable& table)
     for (int r = 0; r < n && r < 20; ++r)
         table[size_t(r)][0] = r16(suite::readNumber(cdps[r]));
 
-    for (int r = 0; r < n; ++r) {
+    // Rows past the 20th are counted but not kept: their lists need no reading.
+    for (int r = 0; r < n && r < 20; ++r) {
         if (rest.startsWith(QLatin1String("nmo")))
             rest.prepend(QLatin1Char('t'));
         const qsizetype q1 = rest.indexOf(QLatin1String("tnmo="), 0, Qt::CaseInsensitive);
@@ -89,7 +90,7 @@ int parseNmoLine(const QString& firstLine, NmoTable& table)
             rest = q2 >= 0 ? rest.mid(q2 + 1) : QString();
             const QStringList values = listValues(times);
             for (int k = 0; k < values.size(); ++k)
-                if (r < 20 && k + 1 < 100)
+                if (k + 1 < 100)
                     table[size_t(r)][size_t(k + 1)] = r16(1000 * suite::readNumber(values[k]));
         }
         const qsizetype q3 = rest.indexOf(QLatin1String("tnmo="), 0, Qt::CaseInsensitive);
@@ -98,7 +99,7 @@ int parseNmoLine(const QString& firstLine, NmoTable& table)
             rest = rest.mid(5);
         const QStringList values = listValues(velocities);
         for (int k = 0; k < values.size(); ++k)
-            if (r < 20 && k + 11 < 100)
+            if (k + 11 < 100)
                 table[size_t(r)][size_t(k + 11)] = r16(suite::readNumber(values[k]));
     }
     return n;

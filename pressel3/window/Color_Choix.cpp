@@ -8,6 +8,8 @@
 #include "pressel3/window/WindowParts.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,8 @@ Color_Choix::Color_Choix(Print_State& state, suite::Prompts& prompts, QWidget* p
     Command1->setDefault(true);
     Command1->setGeometry(px(4200), px(1920), px(2055), px(495));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     Form_Load();
 }
 
