@@ -5,7 +5,7 @@
 #include "common/SuFile.h"
 #include "pressel3/logic/PrintState.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -22,17 +22,18 @@ qint32 rounded32(double v)
 
 std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Prompts& prompts)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        prompts.message(kTitle, QStringLiteral(" Visual_RASK cannot access to ") + path,
-                        suite::Icon::Critical);
+    auto noAccess = [&] {
+        prompts.message(kTitle, QStringLiteral(" Visual_RASK cannot access to ") + path, suite::Icon::Critical);
         return std::nullopt;
-    }
-    const QByteArray head = f.read(suite::su::HeaderBytes);
-    const qint64 length = f.size();
-    f.close();
-    const qint32 ns = head.size() >= suite::su::Ns + 2 ? suite::getInt16LE(head, suite::su::Ns) : 0;
-    if (head.size() < suite::su::HeaderBytes || ns <= 0) {
+    };
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return noAccess();
+    suite::SuFile file;
+    const bool opened = file.open(path);      // refuses a file too short for ns and dt
+    const qint64 length = info.size();
+    const qint32 ns = opened ? file.ns() : 0;
+    if (length < suite::su::HeaderBytes || ns <= 0) {
         prompts.message(kTitle,
                         QStringLiteral("The file %1 cannot be printed: it holds %2 bytes and ns = %3.")
                             .arg(path)
@@ -41,6 +42,10 @@ std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Pro
                         suite::Icon::Critical);
         return std::nullopt;
     }
+    const std::optional<QByteArray> header = file.readRaw(0, suite::su::HeaderBytes);
+    if (!header)
+        return noAccess();
+    const QByteArray& head = *header;
 
     SuHeaderValues v;
     v.ns = ns;
@@ -94,18 +99,14 @@ std::optional<qint32> readFirstLabel(const QString& path, qint32 ns, qint64 trac
 {
     if (ns <= 0)
         return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    suite::SuFile file;
+    if (!file.open(path))
         return std::nullopt;
     if (trace < 1)
         return 0;
     const qint64 at = suite::suTraceOffset(trace, ns) + (cdp ? suite::su::Cdp : suite::su::Tracl);
-    if (at + 4 > f.size() || !f.seek(at))
-        return 0;
-    const QByteArray b = f.read(4);
-    if (b.size() != 4)
-        return 0;
-    return suite::getInt32LE(b, 0);
+    const std::optional<QByteArray> word = file.readRaw(at, 4);   // outside the file: no word
+    return word ? suite::getInt32LE(*word, 0) : 0;
 }
 
 } // namespace p3

@@ -7,10 +7,10 @@
 
 namespace p3 {
 
-TraceSource::TraceSource(const QString& path, qint32 ns) : file_(path), ns_(std::max(0, ns))
+TraceSource::TraceSource(const QString& path, qint32 ns) : ns_(std::max(0, ns))
 {
-    if (file_.open(QIODevice::ReadOnly))
-        size_ = file_.size();
+    if (file_.open(path))
+        size_ = file_.fileSize();
     samples_.assign(size_t(ns_), 0.0f);
     buf_.fill('\0', suite::su::HeaderBytes);
 }
@@ -20,12 +20,9 @@ QByteArray TraceSource::rawAt(qint64 offset, qint64 count)
     QByteArray out(count, '\0');
     if (!file_.isOpen() || offset < 0 || offset >= size_ || count <= 0)
         return out;
-    const qint64 n = std::min(count, size_ - offset);
-    if (file_.seek(offset)) {
-        const qint64 got = file_.read(out.data(), n);
-        if (got < n && got >= 0)
-            std::memset(out.data() + got, 0, size_t(n - got));
-    }
+    const qint64 n = std::min(count, size_ - offset);    // the part inside the file
+    if (const std::optional<QByteArray> got = file_.readRaw(offset, n))
+        std::memcpy(out.data(), got->constData(), size_t(n));
     return out;
 }
 

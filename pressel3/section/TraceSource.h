@@ -4,8 +4,9 @@
 // the file reads 0 (a cut last trace, a range past the trace count), and
 // samples that are not finite numbers read 0.
 
+#include "common/SuFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <vector>
@@ -37,7 +38,7 @@ public:
 private:
     QByteArray rawAt(qint64 offset, qint64 count);
 
-    QFile file_;
+    suite::SuFile file_;
     qint32 ns_ = 0;
     qint64 size_ = 0;
     QByteArray buf_;
