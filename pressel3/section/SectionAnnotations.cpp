@@ -162,7 +162,7 @@ void SectionDrawing::Affichage_Fold()
         prompts_.message(kTitle, QStringLiteral("Fold max=1 !"), suite::Icon::Critical);
         return;
     }
-    page_.drawPolygon(QPolygonF({{ML, FT}, {ML, FT + 800}, {ML + W, FT + 800}, {ML + W, FT}}));
+    page_.drawPolygon(QPolygonF(QList<QPointF>{{ML, FT}, {ML, FT + 800}, {ML + W, FT + 800}, {ML + W, FT}}));
     page_.drawLine(ML, FT + 400, ML + W, FT + 400);
     page_.setFontSize(8);
     print(ML - 650, FT + 800, QStringLiteral("Fold 1"));
@@ -199,7 +199,7 @@ void SectionDrawing::diagramFrame(qint16 top)
 {
     const double ML = marginLeft(), W = st_.Plot_Width, T = top;
     page_.setPenColor(0);
-    page_.drawPolygon(QPolygonF({{ML, T}, {ML, T + 800}, {ML + W, T + 800}, {ML + W, T}}));
+    page_.drawPolygon(QPolygonF(QList<QPointF>{{ML, T}, {ML, T + 800}, {ML + W, T + 800}, {ML + W, T}}));
     for (int d = 0; d <= 800; d += 160)
         page_.drawLine(ML, T + d, ML + W, T + d);
 }

@@ -145,7 +145,7 @@ SectionDrawing::Outcome SectionDrawing::DoDocument(ParameterBoxes& boxes)
     // 9. The frame.
     const double L = marginLeft(), T = st_.Section_Top, W = st_.Plot_Width, H = st_.Plot_Height;
     page_.setPenWidth(0);
-    page_.drawPolygon(QPolygonF({{L, T}, {L + W, T}, {L + W, T + H}, {L, T + H}}));
+    page_.drawPolygon(QPolygonF(QList<QPointF>{{L, T}, {L + W, T}, {L + W, T + H}, {L, T + H}}));
     // 10.
     Affichage_Label();
     // 11. The title, 15 mm below the paper's top edge.

@@ -120,9 +120,9 @@ TEST(Pressel3Helpers, DrawBoxIsAPolygonAndARule)
     ASSERT_EQ(page.items().size(), 2u);
     EXPECT_EQ(page.items()[0].kind(), ItemKind::Polygon);
     EXPECT_EQ(page.itemPoints(page.items()[0]),
-              QPolygonF({{100, 200}, {900, 200}, {900, 700}, {100, 700}}));
+              QPolygonF(QList<QPointF>{{100, 200}, {900, 200}, {900, 700}, {100, 700}}));
     EXPECT_EQ(page.items()[1].kind(), ItemKind::Line);
-    EXPECT_EQ(page.itemPoints(page.items()[1]), QPolygonF({{100, 400}, {900, 400}}));
+    EXPECT_EQ(page.itemPoints(page.items()[1]), QPolygonF(QList<QPointF>{{100, 400}, {900, 400}}));
 }
 
 // ---------------------------------------------------------------------------

@@ -81,7 +81,7 @@ TEST(Pressel3Page, StorageStatesAndPages)
         page.setPenWidth(5);
         page.drawLine(100, 100 + 5 * i, 200, 100 + 5 * i);
     }
-    page.drawPolyline(QPolygonF({{1, 1}}));       // one point: nothing
+    page.drawPolyline(QPolygonF(QList<QPointF>{{1, 1}}));       // one point: nothing
     page.setTextX(1440);
     page.setTextY(850.5);
     page.setFontSize(14);
@@ -145,12 +145,12 @@ TEST(Pressel3Page, ClippingKeepsWhatLiesOnThePaper)
 
     // a wiggle leaving the paper and coming back: two visible runs
     const QList<QPolygonF> runs =
-        clipPolyline(QPolygonF({{100, 100}, {2000, 200}, {100, 300}, {200, 400}}), paper);
+        clipPolyline(QPolygonF(QList<QPointF>{{100, 100}, {2000, 200}, {100, 300}, {200, 400}}), paper);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[0].first(), QPointF(100, 100));
     EXPECT_EQ(runs[1].last(), QPointF(200, 400));
 
-    const QPolygonF cut = clipPolygon(QPolygonF({{500, 500}, {5000, 500}, {5000, 600}, {500, 600}}), paper);
+    const QPolygonF cut = clipPolygon(QPolygonF(QList<QPointF>{{500, 500}, {5000, 500}, {5000, 600}, {500, 600}}), paper);
     EXPECT_EQ(cut.boundingRect(), QRectF(QPointF(500, 500), QPointF(1000, 600)));
 }
 
@@ -169,7 +169,7 @@ TEST(Pressel3Page, MetafileReadsBackAtTwips)
     page.setTextX(300);
     page.setTextY(-50);
     page.printText(QStringLiteral("Profondité é"));
-    page.drawPolyline(QPolygonF({{10, 10}, {10, 10}, {20, 10}, {90000, 10}}));   // off the paper
+    page.drawPolyline(QPolygonF(QList<QPointF>{{10, 10}, {10, 10}, {20, 10}, {90000, 10}}));   // off the paper
     page.endDoc();
 
     const WmfPicture pic = parsed(page);
@@ -273,9 +273,9 @@ TEST(Pressel3Page, RenderedPixelsTileAndFill)
     page.setPenColor(0);
     page.setBrushColor(0);
     page.setBrushStyle(0);
-    page.drawPolygon(QPolygonF({{900, 300}, {1200, 300}, {1200, 600}, {900, 600}}));
+    page.drawPolygon(QPolygonF(QList<QPointF>{{900, 300}, {1200, 300}, {1200, 600}, {900, 600}}));
     page.setBrushStyle(1);
-    page.drawPolygon(QPolygonF({{900, 900}, {1200, 900}, {1200, 1200}, {900, 1200}}));
+    page.drawPolygon(QPolygonF(QList<QPointF>{{900, 900}, {1200, 900}, {1200, 1200}, {900, 1200}}));
     page.endDoc();
 
     const QImage img = renderPageImage(page, 96, 96);

@@ -113,7 +113,7 @@ TEST(Pressel3Section, GeometryOfTheRun)
     // the frame, drawn with the thinnest pen
     const PageItem frame = r.page.items().front();
     EXPECT_EQ(frame.kind(), ItemKind::Polygon);
-    EXPECT_EQ(r.page.itemPoints(frame), QPolygonF({{1440, 3141}, {7110, 3141}, {7110, 8811}, {1440, 8811}}));
+    EXPECT_EQ(r.page.itemPoints(frame), QPolygonF(QList<QPointF>{{1440, 3141}, {7110, 3141}, {7110, 8811}, {1440, 8811}}));
     EXPECT_EQ(r.page.states()[frame.state()].penWidth, 0);
     EXPECT_EQ(r.page.states()[frame.state()].brushStyle, 1);
 
@@ -299,7 +299,7 @@ TEST(Pressel3Section, StaticStartFadeAndLeadLine)
             EXPECT_TRUE(black.empty());
             bool found = false;
             for (const PageItem& it : r.shapes(ItemKind::Line))
-                if (r.page.itemPoints(it) == QPolygonF({{x0, 3141}, {x0, 3141 + 5670}}))
+                if (r.page.itemPoints(it) == QPolygonF(QList<QPointF>{{x0, 3141}, {x0, 3141 + 5670}}))
                     found = true;
             EXPECT_TRUE(found);
             continue;
@@ -313,7 +313,7 @@ TEST(Pressel3Section, StaticStartFadeAndLeadLine)
         EXPECT_EQ(wiggle[60].x(), std::round(A + x0));
         bool lead = false;
         for (const PageItem& it : r.shapes(ItemKind::Line))
-            if (r.page.itemPoints(it) == QPolygonF({{x0, 3141}, {x0, 3141 + P * j0}}))
+            if (r.page.itemPoints(it) == QPolygonF(QList<QPointF>{{x0, 3141}, {x0, 3141 + P * j0}}))
                 lead = true;
         EXPECT_EQ(lead, c.lead);
     }
