@@ -5,7 +5,7 @@
 #include "common/Prompts.h"
 #include "pressel3/logic/PrintSettings.h"
 #include "pressel3/page/PageDocument.h"
-#include "pressel3/window/WindowParts.h"
+#include "pressel3/window/WindowKit.h"
 
 #include <QEvent>
 #include <QGuiApplication>

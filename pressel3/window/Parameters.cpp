@@ -10,7 +10,7 @@
 #include "pressel3/section/HistoryText.h"
 #include "pressel3/section/SectionDrawing.h"
 #include "pressel3/window/Color_Choix.h"
-#include "pressel3/window/WindowParts.h"
+#include "pressel3/window/WindowKit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "pressel3/section/HistoryText.h"
 #include "pressel3/window/PagePreview.h"
 #include "pressel3/window/Parameters.h"
-#include "pressel3/window/WindowParts.h"
+#include "pressel3/window/WindowKit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "pressel3/window/Color_Choix.h"
 #include "pressel3/window/PagePreview.h"
 #include "pressel3/window/Parameters.h"
-#include "pressel3/window/WindowParts.h"
+#include "pressel3/window/WindowKit.h"
 #include "pressel3/window/frmPrint.h"
 
 #include <QAction>

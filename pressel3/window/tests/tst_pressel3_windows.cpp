@@ -11,7 +11,7 @@
 #include "pressel3/page/PageWmf.h"
 #include "pressel3/window/PagePreview.h"
 #include "pressel3/window/Parameters.h"
-#include "pressel3/window/WindowParts.h"
+#include "pressel3/window/WindowKit.h"
 #include "pressel3/window/frmPrint.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "pressel3/window/WindowParts.h"
+#include "pressel3/window/WindowKit.h"
 
 namespace p3 {
 
