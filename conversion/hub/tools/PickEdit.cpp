@@ -93,7 +93,6 @@ EditResult writeFirstBreaks(const QString& path, const WordChanges& changes)
 EditResult editPicks(Global_State& g, const QString& path, Choice choice, double value)
 {
     EditResult r;
-    WordChanges changes;
     {
         suite::SuFile f;
         if (!f.open(path) || !f.plausible()) {
@@ -103,24 +102,26 @@ EditResult editPicks(Global_State& g, const QString& path, Choice choice, double
         g.SU_ns = f.ns();
         g.SU_ntr = static_cast<qint32>(qMin<qint64>(f.traceCount(), INT32_MAX));
         r.traces = f.fileSize() / f.traceLength();
-        for (qint64 k = 1; k <= r.traces; ++k) {
-            g.SU_Trace_Pos = f.traceOffset(k);
-            const auto w = f.readInt16(k, suite::su::FirstBreak);
-            if (!w) {
-                r.error = f.errorString();
-                return r;
-            }
-            const qint16 edited = editWord(choice, value, *w);
-            if (edited != *w)
-                changes.emplace_back(k, edited);
-        }
+        g.SU_Trace_Pos = f.traceOffset(std::max<qint64>(r.traces, 1));
     }
-    const EditResult written = writeFirstBreaks(path, changes);
-    if (!written.ok) {
-        r.error = written.error;
+    if (choice == Choice::None) {
+        r.ok = true;
         return r;
     }
-    r.changed = written.changed;
+    // one pass: every word edited as the file is rewritten
+    const suite::HeaderRewrite w = suite::rewriteHeaders(path, [&](QByteArray& header) {
+        const qint16 old = suite::getInt16LE(header, suite::su::FirstBreak);
+        const qint16 edited = editWord(choice, value, old);
+        if (edited != old) {
+            suite::putInt16LE(header, suite::su::FirstBreak, edited);
+            ++r.changed;
+        }
+    }, false);
+    if (!w.ok) {
+        r.error = w.error;
+        r.changed = 0;
+        return r;
+    }
     r.ok = true;
     return r;
 }

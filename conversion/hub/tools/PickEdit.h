@@ -50,8 +50,10 @@ struct EditResult {
 // traces, replaced only when complete). No changes: the file is not touched.
 EditResult writeFirstBreaks(const QString& path, const WordChanges& changes);
 
-// The whole edit: reads every first-break word (headers only) of a plausible
-// SU file and writes those that change. Sets SU_ns, SU_ntr and SU_Trace_Pos.
+// The whole edit of a plausible SU file of whole traces: every first-break
+// word edited in one pass through suite::rewriteHeaders (the file replaced
+// only when complete). Choice::None touches nothing. Sets SU_ns, SU_ntr and
+// SU_Trace_Pos (the last trace).
 EditResult editPicks(Global_State& g, const QString& path, Choice choice, double value);
 
 } // namespace conv::fbp
