@@ -8,6 +8,9 @@
 #include "conversion/hub/tools/HubTools.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -135,6 +138,24 @@ private slots:
         QCOMPARE(seen, (QStringList{"Processing file  1", "Processing file  2", ""}));
         QCOMPARE(t.prompts.messages(), QStringList{"FBP files are recorded"});
         QVERIFY(quit->isEnabled());
+    }
+
+    void shortMessagesKeepRoomForTheirTitle()
+    {
+        // "OK, done" under the long program title: the box is as wide as the title needs
+        suite::QtPrompts prompts;
+        int width = 0, titleWidth = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                width = box->width();
+                titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(10);
+        prompts.message(QStringLiteral("Dodaror Uvav ador Ezarava 1.0"), QStringLiteral("OK, done"), suite::Icon::Warning);
+        QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 / %2").arg(width).arg(titleWidth)));
     }
 };
 
