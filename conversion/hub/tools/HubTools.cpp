@@ -29,6 +29,22 @@ void registerHubTools(Registry& r)
 
 namespace tools {
 
+QString showDialog(Hub& hub, const DialogSetup& setup, bool save)
+{
+    CmDialog2& d = hub.dialog();
+    d.CancelError = setup.cancelError;
+    d.DialogTitle = setup.title;
+    d.Filter = setup.filter;
+    d.FileName = setup.fileName;
+    if (setup.initDir)
+        d.InitDir = *setup.initDir;
+    if (setup.flags)
+        d.Flags = *setup.flags;
+    if (setup.filterIndex)
+        d.FilterIndex = *setup.filterIndex;
+    return (save ? d.ShowSave() : d.ShowOpen()) ? d.FileName : QString();
+}
+
 bool readExactly(QIODevice& in, char* dst, qint64 count)
 {
     qint64 got = 0;

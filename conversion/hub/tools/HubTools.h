@@ -24,6 +24,8 @@
 #include <QWidget>
 
 #include <QElapsedTimer>
+
+#include <optional>
 #include <vector>
 
 namespace conv {
@@ -47,6 +49,21 @@ namespace tools {
 
 // Line separator of message texts (Line_Break).
 inline const QString kCrLf = QStringLiteral("\r\n");
+
+// How a tool sets the shared dialog Utility.CmDialog2: what is given is set,
+// the rest keeps what the previous user left (its properties are sticky).
+struct DialogSetup {
+    QString title;
+    QString filter;
+    QString fileName;                    // the preset name or pattern
+    std::optional<QString> initDir;
+    std::optional<int> flags;
+    std::optional<int> filterIndex;
+    bool cancelError = false;
+};
+// Shows the dialog (Open, or Save); the chosen path (the first of a multiple
+// selection: all are in hub.dialog().FileNames), empty when cancelled.
+QString showDialog(Hub& hub, const DialogSetup& setup, bool save = false);
 
 // Reads exactly `count` bytes into `dst` (false when the data end earlier or
 // a read fails).

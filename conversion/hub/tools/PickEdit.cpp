@@ -132,15 +132,12 @@ void Command8_Click(Hub& hub)
 {
     suite::Prompts& p = hub.prompts();
     Global_State& g = hub.state();
-    CmDialog2& d = hub.dialog();
-    d.InitDir = g.Work_Folder;
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("SU file selection");
-    d.Filter = QStringLiteral("Record |*.SU|");
-    d.FileName = QStringLiteral("*.SU*");
-    if (!d.ShowOpen())
+    // flags and filter index stay as the previous user left them
+    const QString path = tools::showDialog(
+        hub, {QStringLiteral("SU file selection"), QStringLiteral("Record |*.SU|"), QStringLiteral("*.SU*"), g.Work_Folder});
+    if (path.isEmpty())
         return;
-    g.Input_File = d.FileName;
+    g.Input_File = path;
     const QString choiceText = p.input(kMessageTitle, fbp::choicePrompt(), QStringLiteral("0")).value_or(QString());
     if (choiceText == QLatin1String("0"))
         return;

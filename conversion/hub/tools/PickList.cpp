@@ -32,6 +32,12 @@ QString listLine(qint64 channel, qint16 word, bool seconds)
     return suite::printZoneLine({suite::zoneNumber(double(channel)), pickText(word, seconds)});
 }
 
+QString choosePickedFile(Hub& hub)
+{
+    return tools::showDialog(hub, {QStringLiteral("SU File selection"), QStringLiteral("File SU SU |*.SU|"),
+                                   QStringLiteral("*.SU"), hub.state().Work_Folder, std::nullopt, std::nullopt, true});
+}
+
 Result writeLists(Global_State& g, const QString& suPath, qint64 traces, qint16 channels, bool seconds,
                   const Progress& progress)
 {
@@ -83,15 +89,9 @@ Result writeLists(Global_State& g, const QString& suPath, qint64 traces, qint16 
 void Commandp2_Click(Hub& hub)
 {
     Global_State& g = hub.state();
-    CmDialog2& d = hub.dialog();
-    d.InitDir = g.Work_Folder;
-    d.CancelError = true;
-    d.DialogTitle = QStringLiteral("SU File selection");
-    d.Filter = QStringLiteral("File SU SU |*.SU|");
-    d.FileName = QStringLiteral("*.SU");
-    if (!d.ShowOpen())
+    const QString path = picklist::choosePickedFile(hub);
+    if (path.isEmpty())
         return;
-    const QString path = d.FileName;
     const auto unit = hub.prompts().input(
         kMessageTitle, QStringLiteral("Input 1 for time in seconds, 2 for FBP time in milliseconds, 3 for exit"),
         QStringLiteral("1"));

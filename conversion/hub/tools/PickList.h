@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace conv {
+class Hub;
+}
+
 namespace conv::picklist {
 
 // The list of record n: the SU path less its last 3 characters, then n and ".FBP".
@@ -21,6 +25,10 @@ QString listPath(const QString& suPath, qint64 record);
 QString pickText(qint16 word, bool seconds);
 // One line (CR LF included): " 1" + 12 blanks + "0.1234".
 QString listLine(qint64 channel, qint16 word, bool seconds);
+
+// The shared dialog as the pick lists and the Rayfract table open it ("SU
+// File selection"); the chosen path, empty when cancelled.
+QString choosePickedFile(Hub& hub);
 
 struct Result {
     bool ok = false;

@@ -9,6 +9,7 @@
 #include "conversion/hub/Registry.h"
 #include "conversion/hub/tools/HubTools.h"
 #include "conversion/hub/tools/PickEdit.h"
+#include "conversion/hub/tools/PickList.h"
 #include "conversion/hub/tools/TextExports.h"
 
 namespace conv {
@@ -176,15 +177,9 @@ void Commandp3_Click(Hub& hub)
 {
     Global_State& g = hub.state();
     suite::Prompts& p = hub.prompts();
-    CmDialog2& d = hub.dialog();
-    d.InitDir = g.Work_Folder;
-    d.CancelError = true;
-    d.DialogTitle = QStringLiteral("SU File selection");
-    d.Filter = QStringLiteral("File SU SU |*.SU|");
-    d.FileName = QStringLiteral("*.SU");
-    if (!d.ShowOpen())
+    const QString path = picklist::choosePickedFile(hub);
+    if (path.isEmpty())
         return;
-    const QString path = d.FileName;
     const QString output = chooseOutput(hub, path);
     if (output.isEmpty())
         return;

@@ -61,17 +61,13 @@ namespace {
 // when cancelled or shorter than 7 characters.
 QString chooseSegy(Hub& hub, bool save)
 {
-    CmDialog2& d = hub.dialog();
-    d.InitDir.clear();
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("SEG-Y file selection");
-    d.Filter = QStringLiteral("SEG-Y file (SGY)|*.SGY|All files|*.*|");
-    d.FileName = QStringLiteral("*.SGY");
-    d.FilterIndex = 1;
-    d.Flags = save ? 0 : CmDialog2::Flag_FileMustExist;
-    if (!(save ? d.ShowSave() : d.ShowOpen()) || d.FileName.size() < 7)
-        return QString();
-    return d.FileName;
+    const QString path = tools::showDialog(hub,
+                                           {QStringLiteral("SEG-Y file selection"),
+                                            QStringLiteral("SEG-Y file (SGY)|*.SGY|All files|*.*|"),
+                                            QStringLiteral("*.SGY"), QString(),
+                                            save ? 0 : int(CmDialog2::Flag_FileMustExist), 1},
+                                           save);
+    return path.size() < 7 ? QString() : path;
 }
 
 } // namespace

@@ -240,20 +240,30 @@ QString ratioText(qint64 outputBytes, qint64 inputBytes)
 
 namespace {
 
-// The shared dialog as both tools open it; the chosen path, or empty.
-QString chooseFile(Hub& hub, const QString& title, const QString& filter, const QString& pattern)
+// The file a tool works on, and its sampling.
+struct Chosen {
+    QString input;
+    su2::Sampling sampling;
+};
+
+// The shared dialog as both tools open it, and the chosen file's sampling;
+// SU_dt is set (1000 for 0). std::nullopt when cancelled or refused (with a
+// message).
+std::optional<Chosen> chooseFile(Hub& hub, const QString& title, const QString& filter, const QString& pattern,
+                                 int sampleBytes)
 {
-    CmDialog2& d = hub.dialog();
-    d.Flags = CmDialog2::Flag_FileMustExist;
-    d.InitDir = hub.state().Work_Folder;
-    d.CancelError = false;
-    d.FilterIndex = 1;
-    d.DialogTitle = title;
-    d.Filter = filter;
-    d.FileName = pattern;
-    if (!d.ShowOpen() || suite::FileExists(d.FileName) == 0)
-        return QString();
-    return d.FileName;
+    const QString input = tools::showDialog(hub, {title, filter, pattern, hub.state().Work_Folder,
+                                                  CmDialog2::Flag_FileMustExist, 1});
+    if (input.isEmpty() || suite::FileExists(input) == 0)
+        return std::nullopt;
+    QString error;
+    const auto s = su2::readSampling(input, sampleBytes, error);
+    if (!s) {
+        tools::showFailure(hub, error);
+        return std::nullopt;
+    }
+    hub.state().SU_dt = static_cast<qint16>(s->dt == 0 ? 1000 : s->dt);
+    return Chosen{input, *s};
 }
 
 } // namespace
@@ -261,22 +271,18 @@ QString chooseFile(Hub& hub, const QString& title, const QString& filter, const 
 void Command19_Click(Hub& hub)
 {
     Global_State& g = hub.state();
-    const QString input = chooseFile(hub, QStringLiteral("Visual_RASK File to compress selection"),
-                                     QStringLiteral("Seismic Unix (SU)|*.SU|All files|*.*|"), QStringLiteral("*.SU"));
-    if (input.isEmpty())
+    const auto chosen = chooseFile(hub, QStringLiteral("Visual_RASK File to compress selection"),
+                                   QStringLiteral("Seismic Unix (SU)|*.SU|All files|*.*|"), QStringLiteral("*.SU"), 4);
+    if (!chosen)
         return;
+    const QString& input = chosen->input;
+    const su2::Sampling& s = chosen->sampling;
     const QString output = su2::compressedName(input);
     QString error;
-    const auto s = su2::readSampling(input, 4, error);
-    if (!s) {
-        tools::showFailure(hub, error);
-        return;
-    }
-    g.SU_dt = static_cast<qint16>(s->dt == 0 ? 1000 : s->dt);
     std::optional<double> peak;
     {
         BusyPointer busy(hub);
-        peak = su2::scanPeak(input, *s, error, &g.SU_Trace_Pos);
+        peak = su2::scanPeak(input, s, error, &g.SU_Trace_Pos);
     }
     if (!peak) {
         tools::showFailure(hub, error);
@@ -289,14 +295,14 @@ void Command19_Click(Hub& hub)
     su2::Result r;
     {
         BusyPointer busy(hub);
-        r = su2::compress(g, input, output, *s, factor);
+        r = su2::compress(g, input, output, s, factor);
     }
     if (!r.ok) {
         tools::showFailure(hub, r.error);
         return;
     }
     QString text = output + QStringLiteral(" has been recorded. Compression factor: ")
-        + su2::ratioText(r.outputBytes, s->bytes);
+        + su2::ratioText(r.outputBytes, s.bytes);
     if (r.saturated > 0)
         text += tools::kCrLf
             + QStringLiteral("%1 samples were outside the 16-bit range after scaling and have been set to "
@@ -307,26 +313,18 @@ void Command19_Click(Hub& hub)
 
 void Command21_Click(Hub& hub)
 {
-    Global_State& g = hub.state();
-    const QString input = chooseFile(hub, QStringLiteral("Visual_RASK compressed File  selection"),
-                                     QStringLiteral("Seismic Unix (SU2)|*.SU2|All files|*.*|"), QStringLiteral("*.SU2"));
-    if (input.isEmpty())
+    const auto chosen = chooseFile(hub, QStringLiteral("Visual_RASK compressed File  selection"),
+                                   QStringLiteral("Seismic Unix (SU2)|*.SU2|All files|*.*|"), QStringLiteral("*.SU2"), 2);
+    if (!chosen)
         return;
-    const QString output = su2::decompressedName(input);
-    QString error;
-    const auto s = su2::readSampling(input, 2, error);
-    if (!s) {
-        tools::showFailure(hub, error);
-        return;
-    }
-    g.SU_dt = static_cast<qint16>(s->dt == 0 ? 1000 : s->dt);
+    const QString output = su2::decompressedName(chosen->input);
     if (suite::FileExists(output)
         && !hub.prompts().yes(kMessageTitle, output + QStringLiteral(" already exists, overwrite ?")))
         return;
     su2::Result r;
     {
         BusyPointer busy(hub);
-        r = su2::decompress(g, input, output, *s);
+        r = su2::decompress(hub.state(), chosen->input, output, chosen->sampling);
     }
     if (!r.ok) {
         tools::showFailure(hub, r.error);
@@ -334,7 +332,7 @@ void Command21_Click(Hub& hub)
     }
     hub.prompts().message(kMessageTitle,
                           output + QStringLiteral(" has been recorded ") + suite::signedNumberText(double(r.outputBytes))
-                              + QStringLiteral(" instead ") + suite::signedNumberText(double(s->bytes)),
+                              + QStringLiteral(" instead ") + suite::signedNumberText(double(chosen->sampling.bytes)),
                           suite::Icon::Information, suite::Buttons::Ok);
 }
 

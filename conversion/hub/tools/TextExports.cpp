@@ -147,10 +147,8 @@ ExportResult writeXyz(Global_State& g, const QString& path, const QString& outpu
 {
     ExportResult r;
     suite::SuFile f;
-    if (!openSu(f, path, r.error))
-        return r;
     TextOut out(output);
-    if (!out.open(r.error))
+    if (!openSu(f, path, r.error) || !out.open(r.error))
         return r;
     for (qint64 k = range.first; k <= range.last; ++k) {
         g.SU_Trace_Pos = f.traceOffset(k);
@@ -176,10 +174,8 @@ ExportResult writeColumns(Global_State& g, const QString& path, const QString& o
 {
     ExportResult r;
     suite::SuFile f;
-    if (!openSu(f, path, r.error))
-        return r;
     TextOut out(output);
-    if (!out.open(r.error))
+    if (!openSu(f, path, r.error) || !out.open(r.error))
         return r;
     const qint64 ns = f.ns();
     const qint64 traces = range.size();
@@ -282,12 +278,8 @@ namespace {
 // The open dialog of Convert_2_X_Y_Z and su2Ascii; the path, or empty.
 QString chooseExport(Hub& hub)
 {
-    CmDialog2& d = hub.dialog();
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("SU file to export ");
-    d.Filter = QStringLiteral("SU files|*.SU|");
-    d.FileName = hub.state().Current_File;
-    return d.ShowOpen() ? d.FileName : QString();
+    return tools::showDialog(hub, {QStringLiteral("SU file to export "), QStringLiteral("SU files|*.SU|"),
+                                   hub.state().Current_File});
 }
 
 // The first and last trace boxes, answers taken as 32-bit (or 16-bit) whole
@@ -390,15 +382,12 @@ void su2ascii2(Hub& hub)
                               suite::Icon::None, suite::Buttons::OkCancel)
         != suite::Answer::Ok)
         return;
-    CmDialog2& d = hub.dialog();
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("Seismic Unix File selection");
-    d.Filter = QStringLiteral("SU File |*.SU|All files|*.*|");
-    d.FileName = QStringLiteral("*.SU");
-    d.InitDir = g.Work_Folder;
-    if (!d.ShowOpen())
+    const QString chosen = tools::showDialog(hub, {QStringLiteral("Seismic Unix File selection"),
+                                                   QStringLiteral("SU File |*.SU|All files|*.*|"), QStringLiteral("*.SU"),
+                                                   g.Work_Folder});
+    if (chosen.isEmpty())
         return;
-    g.Current_File = d.FileName;
+    g.Current_File = chosen;
     qint16 stacked = 0;
     if (!Calcul_Channel(hub, g.Current_File, g.SU_ntr, g.Nb_Channels, stacked))
         return;

@@ -73,15 +73,8 @@ namespace {
 
 QString chooseSu(Hub& hub, const QString& title)
 {
-    CmDialog2& d = hub.dialog();
-    d.Flags = CmDialog2::Flag_FileMustExist;
-    d.InitDir = hub.state().Work_Folder;
-    d.CancelError = false;
-    d.DialogTitle = title;
-    d.Filter = QStringLiteral("Seismic Unix (SU)|*.SU|All files|*.*|");
-    d.FileName = QStringLiteral("*.SU");
-    d.FilterIndex = 1;
-    return d.ShowOpen() ? d.FileName : QString();
+    return tools::showDialog(hub, {title, QStringLiteral("Seismic Unix (SU)|*.SU|All files|*.*|"), QStringLiteral("*.SU"),
+                                   hub.state().Work_Folder, CmDialog2::Flag_FileMustExist, 1});
 }
 
 // Asks until the answer is a number other than 0; 0 when cancelled.

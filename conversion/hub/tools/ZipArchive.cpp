@@ -51,16 +51,11 @@ void Command5_Click(Hub& hub)
         p.message(kMessageTitle, QStringLiteral("You must install WINZIP "), suite::Icon::Critical);
         return;
     }
-    CmDialog2& d = hub.dialog();
-    d.Flags = CmDialog2::Flag_MultiSelect;
-    d.InitDir = hub.state().Work_Folder;
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("ZIP files");
-    d.Filter = QStringLiteral("Record |*.SU|All files|*.*|");
-    d.FileName = QStringLiteral("*.SU");
-    if (!d.ShowOpen())
+    if (tools::showDialog(hub, {QStringLiteral("ZIP files"), QStringLiteral("Record |*.SU|All files|*.*|"),
+                                QStringLiteral("*.SU"), hub.state().Work_Folder, CmDialog2::Flag_MultiSelect})
+            .isEmpty())
         return;
-    const QStringList files = d.FileNames;
+    const QStringList files = hub.dialog().FileNames;
     hub.state().Input_File = files.value(0);
     for (const QString& file : files) {
         suite::BatchResult r;
