@@ -24,6 +24,7 @@ const QString kOutputPreset = QStringLiteral("*.SU");
 
 Abem::Abem(Hub& hub) : RecorderWindow(hub, QStringLiteral("ABEM mark 3 to SU "))
 {
+    centreOnShow();
     int row = 0;
     connect(addButton("Command4", QStringLiteral("Click here to select ABEM files"), row++), &QPushButton::clicked,
             this, &Abem::Select_i);

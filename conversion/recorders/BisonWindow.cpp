@@ -31,6 +31,7 @@ QString sizeText(const QString& path)
 
 Bison::Bison(Hub& hub) : RecorderWindow(hub, QStringLiteral("Bison 5000"))
 {
+    centreOnShow(true);
     int row = 0;
     connect(addButton("Command5", QStringLiteral("Press here to select BISON files "), row++), &QPushButton::clicked,
             this, &Bison::Select_i);
@@ -164,6 +165,7 @@ void Bison::Command2_Click()
 
 Pasi::Pasi(Hub& hub) : RecorderWindow(hub, QStringLiteral("LCM-112"))
 {
+    centreOnShow(true);
     int row = 0;
     connect(addButton("Command5", QStringLiteral("Press here to select LCM-12 files"), row++), &QPushButton::clicked,
             this, &Pasi::Command5_Click);

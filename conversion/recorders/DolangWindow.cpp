@@ -25,6 +25,7 @@ namespace conv {
 
 Dolang::Dolang(Hub& hub) : RecorderWindow(hub, QStringLiteral("Dolang to SU ver. 1.2"))
 {
+    centreOnShow();
     int row = 0;
     QPushButton* select = addButton("Command6", QStringLiteral("Select ALL channel files"), row++);
     select->setToolTip(QStringLiteral("Select all channel files of all shots !"));

@@ -30,6 +30,7 @@ const QString kDigits = QStringLiteral("0123456789");
 
 Es1225::Es1225(Hub& hub) : RecorderWindow(hub, QStringLiteral(" SEG-1 / ES-1225 to SU (min=2 records)"))
 {
+    centreOnShow();
     int row = 0;
     connect(addButton("Command3", QStringLiteral("Press here to select ES1225 files (Min=2 records)"), row++),
             &QPushButton::clicked, this, &Es1225::Select_i);

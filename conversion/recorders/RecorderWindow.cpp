@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace conv {
@@ -154,6 +155,27 @@ void RecorderWindow::finishLayout(bool fixedSize)
 {
     if (fixedSize)
         grid_->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RecorderWindow::centreOnShow(bool onOwner)
+{
+    placement_ = onOwner ? Placement::Owner : Placement::Screen;
+}
+
+void RecorderWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placement_ == Placement::System)
+        return;
+    const QWidget* owner = placement_ == Placement::Owner ? hub_.mainWindow() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* s = screen())
+        area = s->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    placement_ = Placement::System;   // only the first time
 }
 
 void RecorderWindow::onDoubleClick(QLineEdit* box, std::function<void()> run)

@@ -59,6 +59,9 @@ protected:
     QCheckBox* addCheck(QGroupBox* frame, const char* name, const QString& caption, bool checked);
     // Fixed border: the window keeps the size its controls need.
     void finishLayout(bool fixedSize = true);
+    // Shown first at the centre of the screen (or of the main window, `onOwner`).
+    void centreOnShow(bool onOwner = false);
+    void showEvent(QShowEvent* event) override;
     // Double-click on a text box runs `run`.
     void onDoubleClick(QLineEdit* box, std::function<void()> run);
     // Typed keys pass Key_Filter with `allowed` (backspace allowed).
@@ -92,6 +95,9 @@ protected:
 
     Hub& hub_;
     QGridLayout* grid_ = nullptr;
+
+private:
+    enum class Placement { System, Screen, Owner } placement_ = Placement::System;
 };
 
 } // namespace conv

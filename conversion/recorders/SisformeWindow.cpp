@@ -14,12 +14,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace conv {
 
 Sisforme::Sisforme(Hub& hub) : RecorderWindow(hub, QStringLiteral("Harrowmere Seismic file converter"))
 {
+    centreOnShow();
     int row = 0;
     connect(addButton("Command5", QStringLiteral("Press here to select Seismic files"), row++), &QPushButton::clicked,
             this, &Sisforme::Select_i);
@@ -29,7 +31,9 @@ Sisforme::Sisforme(Hub& hub) : RecorderWindow(hub, QStringLiteral("Harrowmere Se
     Grid1->verticalHeader()->hide();
     Grid1->setColumnWidth(0, 5555 / 15);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setMinimumSize(520, 60);
+    Grid1->setMinimumWidth(520);
+    Grid1->setFixedHeight(Grid1->verticalHeader()->defaultSectionSize() + Grid1->horizontalScrollBar()->sizeHint().height()
+                          + 2 * Grid1->frameWidth());
     grid_->addWidget(Grid1, row++, 0, 1, 2);
     QPushButton* input = addButton("Command3", QStringLiteral("Input file"), row, 0, 1);
     input->setVisible(false);
