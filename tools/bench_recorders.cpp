@@ -9,9 +9,9 @@
 #include "common/Prompts.h"
 #include "conversion/recorders/RecordConversion.h"
 #include "conversion/recorders/decoders/SeismographDecoders.h"
+#include "tools/BenchTiming.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,23 +39,6 @@ bool writeRecord(const QString& path, int record)
         qToLittleEndian<qint16>(qint16((i * 31 + record * 7) % 20001 - 10000), p + 2 * i);
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// The fastest of `runs` timed steps, each after an untimed `prepare`.
-double best(int runs, const std::function<void()>& prepare, const std::function<bool()>& step)
-{
-    double fastest = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        if (!step()) {
-            std::fprintf(stderr, "bench_recorders: a run failed\n");
-            std::exit(2);
-        }
-        fastest = std::min(fastest, t.nsecsElapsed() / 1e9);
-    }
-    return fastest;
 }
 
 } // namespace
@@ -87,9 +70,9 @@ int main(int argc, char* argv[])
     job.params.interval = 200;
     job.output = output;
     // both write a new file: the old one is removed first, untimed
-    const double convert = best(runs, [&] { QFile::remove(output); },
-                                [&] { return conv::runRecordConversion(job, prompts).ok; });
-    const double cat = best(runs, [&] { QFile::remove(copy); }, [&] {
+    const double convert = bench::fastestMs("bench_recorders", runs, [&] { QFile::remove(output); },
+                                            [&] { return conv::runRecordConversion(job, prompts).ok; });
+    const double cat = bench::fastestMs("bench_recorders", runs, [&] { QFile::remove(copy); }, [&] {
         QProcess p;
         p.setStandardOutputFile(copy);
         p.start(QStringLiteral("cat"), {output});
@@ -97,7 +80,7 @@ int main(int argc, char* argv[])
     });
     const double mb = QFile(output).size() / 1e6;
     const double ratio = convert / cat;
-    std::printf("99 ABEM records (%d x %d samples) to %.1f MB of SU: %.3f s; cat of the output: %.3f s; "
+    std::printf("99 ABEM records (%d x %d samples) to %.1f MB of SU: %.1f ms; cat of the output: %.1f ms; "
                 "ratio %.2f (limit 3)\n",
                 kChannels, kSamples, mb, convert, cat, ratio);
     return ratio <= 3.0 ? 0 : 1;

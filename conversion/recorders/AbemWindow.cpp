@@ -14,12 +14,6 @@
 
 namespace conv {
 
-namespace {
-const QString kOutputTitle = QStringLiteral("SU File name selection");
-const QString kOutputFilter = QStringLiteral("Seismic File |*.SU|All files|*.*|");
-const QString kOutputPreset = QStringLiteral("*.SU");
-} // namespace
-
 // ================================================================ abem
 
 Abem::Abem(Hub& hub) : RecorderWindow(hub, QStringLiteral("ABEM mark 3 to SU "))
@@ -49,39 +43,26 @@ Abem::Abem(Hub& hub) : RecorderWindow(hub, QStringLiteral("ABEM mark 3 to SU "))
 
 void Abem::Select_i()
 {
-    const auto pick = Select_Records(
-        hub_, {QStringLiteral("ABEM file selection"), QStringLiteral("Record |*.abm|All files|*.*|"),
-               QStringLiteral("*.abm")});
-    if (!pick)
+    const auto header = pickWithHeader({QStringLiteral("ABEM file selection"),
+                                        QStringLiteral("Record |*.abm|All files|*.*|"), QStringLiteral("*.abm")},
+                                       List1, Text6, Text2);
+    if (!header)
         return;
-    appendEntries(List1, pick->paths);
-    Text6->setText(QString::number(List1->count()));
-    Text2->setText(outputProposal(pick->paths.first()));
-    const QString header = headerFileOf(listEntries(List1), *pick);
-    state().Input_File = header;
-    const auto bytes = readHeaderFile(header);
-    if (!bytes)
+    const auto p = probeFile(rec::AbemDecoder(), *header);
+    if (!p)
         return;
-    const rec::Proposal p = rec::AbemDecoder().probe(*bytes);
-    if (p.channels) {
-        state().Nb_Channels = qint16(*p.channels);
-        Text3->setText(QString::number(*p.channels));
-    }
-    if (p.samples && *p.samples <= INT32_MAX) {
-        state().SU_ns = qint32(*p.samples);
-        Text4->setText(QString::number(*p.samples));
-    }
-    if (p.interval) {
-        state().SU_dt = qint16(*p.interval);
-        Text5->setText(QString::number(*p.interval));
-    }
-    reportProblems(header, p.problems);
+    if (p->channels)
+        state().Nb_Channels = qint16(*p->channels);
+    if (p->samples && *p->samples <= INT32_MAX)
+        state().SU_ns = qint32(*p->samples);
+    if (p->interval)
+        state().SU_dt = qint16(*p->interval);
+    showProposal(*header, *p, Text3, Text4, Text5);
 }
 
 void Abem::Command3_Click()
 {
-    if (const auto path = chooseOutput(kOutputTitle, kOutputFilter, kOutputPreset, QString()))
-        Text2->setText(*path);
+    chooseSuOutput(Text2, QString());
 }
 
 void Abem::Command1_Click()
@@ -99,32 +80,15 @@ void Abem::Command1_Click()
         if (!(dt = wholeBox(Text5, rate, 0, 32767)))
             return;
     }
-    state().SU_dt = qint16(*dt);
     Text5->setText(QString::number(*dt));
-    const auto ns = wholeBox(Text4, QStringLiteral("Number of sample"), 1, 32767);
-    if (!ns)
-        return;
-    state().SU_ns = *ns;
-    const auto channels = wholeBox(Text3, QStringLiteral("Trace number"), 1, 32767);
-    if (!channels)
-        return;
-    state().Nb_Channels = qint16(*channels);
-    const auto records = wholeBox(Text6, QStringLiteral("Number of files"), 1, 32767);
-    if (!records)
-        return;
-    state().Output_File = Text2->text();
-
     const rec::AbemDecoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = listEntries(List1);
-    job.records = *records;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(*dt);
-    job.output = state().Output_File;
-    job.progress = progressOn(ProgressBar1);
-    const ConversionOutcome out = runJob(job);
+    auto job = readRecordJob(decoder, listEntries(List1), {Text3, QStringLiteral("Trace number")},
+                             {Text4, QStringLiteral("Number of sample")}, {Text5, rate},
+                             {Text6, QStringLiteral("Number of files")}, Text2->text());
+    if (!job)
+        return;
+    job->progress = progressOn(ProgressBar1);
+    const ConversionOutcome out = runJob(*job);
     if (!out.ok)
         return;
     prompts().message(kApplicationTitle, endText(QStringLiteral("OK, Conversion done"), out, lineBreak()));
@@ -181,61 +145,30 @@ void Ambrogeo::Command5_Click()
                QStringLiteral("*.dta")});
     if (!pick)
         return;
-    appendEntries(List1, pick->paths);
-    Text6->setText(QString::number(List1->count()));
+    listPick(*pick, List1, Text6);
     Text2->setText(outputProposal(pick->paths.first()));
     state().Output_File = Text2->text();
     const QString header = List1->item(0)->text();
-    const auto bytes = readHeaderFile(header);
-    if (!bytes)
-        return;
-    const rec::Proposal p = rec::AmbrogeoDecoder().probe(*bytes);
-    if (p.channels)
-        Text1->setText(QString::number(*p.channels));
-    if (p.samples)
-        Text3->setText(QString::number(*p.samples));
-    if (p.interval)
-        Text4->setText(QString::number(*p.interval));
-    reportProblems(header, p.problems);
+    if (const auto p = probeFile(rec::AmbrogeoDecoder(), header))
+        showProposal(header, *p, Text1, Text3, Text4);
 }
 
 void Ambrogeo::Command4_Click()
 {
-    if (const auto path = chooseOutput(kOutputTitle, kOutputFilter, kOutputPreset, state().Work_Folder))
-        Text2->setText(*path);
+    chooseSuOutput(Text2, state().Work_Folder);
 }
 
 void Ambrogeo::Command1_Click()
 {
-    const auto channels = wholeBox(Text1, QStringLiteral("Trace number per record"), 1, 32767);
-    if (!channels)
-        return;
-    const auto ns = wholeBox(Text3, QStringLiteral("Number of sample"), 1, 32767);
-    if (!ns)
-        return;
-    const auto dt = wholeBox(Text4, QStringLiteral("Sample rate"), 0, 32767);
-    if (!dt)
-        return;
-    const auto records = wholeBox(Text6, QStringLiteral("Number of files to convert"), 1, 32767);
-    if (!records)
-        return;
-    state().Nb_Channels = qint16(*channels);
-    state().SU_ns = *ns;
-    state().SU_dt = qint16(*dt);
-    state().Output_File = Text2->text();
-
     const rec::AmbrogeoDecoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = listEntries(List1);
-    job.records = *records;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(*dt);
-    job.output = state().Output_File;
-    job.progress = progressOn(ProgressBar1);
+    auto job = readRecordJob(decoder, listEntries(List1), {Text1, QStringLiteral("Trace number per record")},
+                             {Text3, QStringLiteral("Number of sample")}, {Text4, QStringLiteral("Sample rate")},
+                             {Text6, QStringLiteral("Number of files to convert")}, Text2->text());
+    if (!job)
+        return;
+    job->progress = progressOn(ProgressBar1);
     ProgressBar1->setVisible(true);
-    const ConversionOutcome out = runJob(job);
+    const ConversionOutcome out = runJob(*job);
     ProgressBar1->setVisible(false);
     if (out.ok)
         prompts().message(kApplicationTitle, endText(QStringLiteral("OK, Conversion done"), out, lineBreak()));

@@ -17,10 +17,6 @@
 namespace conv {
 
 namespace {
-const QString kOutputTitle = QStringLiteral("SU File name selection");
-const QString kOutputFilter = QStringLiteral("Seismic File |*.SU|All files|*.*|");
-const QString kOutputPreset = QStringLiteral("*.SU");
-
 QString sizeText(const QString& path)
 {
     return QLatin1Char(' ') + QString::number(QFileInfo(path).size()) + QStringLiteral(" bytes");
@@ -68,15 +64,10 @@ Bison::Bison(Hub& hub) : RecorderWindow(hub, QStringLiteral("Bison 5000"))
 
 void Bison::Select_i()
 {
-    const auto pick = Select_Records(
-        hub_, {QStringLiteral("BISON file selection"), QStringLiteral("Record |*.dat|All files|*.*|"),
-               QStringLiteral("*.dat")});
-    if (!pick)
+    if (!pickWithHeader({QStringLiteral("BISON file selection"), QStringLiteral("Record |*.dat|All files|*.*|"),
+                         QStringLiteral("*.dat")},
+                        List1, Text6, Text2))
         return;
-    appendEntries(List1, pick->paths);
-    Text6->setText(QString::number(List1->count()));
-    Text2->setText(outputProposal(pick->paths.first()));
-    state().Input_File = headerFileOf(listEntries(List1), *pick);
     Label8->setText(sizeText(state().Input_File));
     Header_Size();
 }
@@ -84,41 +75,27 @@ void Bison::Select_i()
 void Bison::Header_Size()
 {
     const QString header = state().Input_File;
-    const auto bytes = readHeaderFile(header);
-    if (!bytes)
+    const auto p = probeFile(rec::Bison5000Decoder(), header);
+    if (!p)
         return;
     ProgressBar1->setVisible(true);
-    const rec::Proposal p = rec::Bison5000Decoder().probe(*bytes);
-    if (p.headerSize)
-        Text7->setText(QString::number(*p.headerSize));
-    if (p.channels)
-        Text3->setText(QString::number(*p.channels));
-    if (p.samples)
-        Text4->setText(QString::number(*p.samples));
-    if (p.interval)
-        Text5->setText(QString::number(*p.interval));
-    reportProblems(header, p.problems);
+    if (p->headerSize)
+        Text7->setText(QString::number(*p->headerSize));
+    showProposal(header, *p, Text3, Text4, Text5);
 }
 
 void Bison::Outputfile()
 {
-    if (const auto path = chooseOutput(kOutputTitle, kOutputFilter, kOutputPreset, state().Work_Folder))
-        Text2->setText(*path);
+    chooseSuOutput(Text2, state().Work_Folder);
 }
 
 void Bison::Command1_Click()
 {
-    const auto channels = wholeBox(Text3, QStringLiteral("Trace number per record"), 1, 32767);
-    if (!channels)
-        return;
-    const auto ns = wholeBox(Text4, QStringLiteral("Number of sample"), 1, 32767);
-    if (!ns)
-        return;
-    const auto dt = wholeBox(Text5, QStringLiteral("Sample rate"), 0, 32767);
-    if (!dt)
-        return;
-    const auto records = wholeBox(Text6, QStringLiteral("Number of files to convert"), 1, 32767);
-    if (!records)
+    const rec::Bison5000Decoder decoder;
+    auto job = readRecordJob(decoder, listEntries(List1), {Text3, QStringLiteral("Trace number per record")},
+                             {Text4, QStringLiteral("Number of sample")}, {Text5, QStringLiteral("Sample rate")},
+                             {Text6, QStringLiteral("Number of files to convert")}, Text2->text());
+    if (!job)
         return;
     // a fraction in the header size rounds the 1-based read position
     const double h = suite::roundHalfEven(numberBox(Text7) + 1.0) - 1.0;
@@ -126,24 +103,10 @@ void Bison::Command1_Click()
         showFailure(boxFailure(QStringLiteral("File Header size"), h, 0, qint64(1) << 40));
         return;
     }
-    state().Nb_Channels = qint16(*channels);
-    state().SU_ns = *ns;
-    state().SU_dt = qint16(*dt);
-    state().Output_File = Text2->text();
-
-    const rec::Bison5000Decoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = listEntries(List1);
-    job.records = *records;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(*dt);
-    job.params.fileHeader = qint64(h);
-    job.output = state().Output_File;
-    job.progress = progressOn(ProgressBar1);
+    job->params.fileHeader = qint64(h);
+    job->progress = progressOn(ProgressBar1);
     ProgressBar1->setVisible(true);
-    const ConversionOutcome out = runJob(job);
+    const ConversionOutcome out = runJob(*job);
     if (!out.ok)
         return;
     ProgressBar1->setVisible(false);
@@ -199,8 +162,7 @@ void Pasi::Command5_Click()
     const auto pick = Select_Records(hub_, spec);
     if (!pick)
         return;
-    appendEntries(List1, pick->paths);
-    Text6->setText(QString::number(List1->count()));
+    listPick(*pick, List1, Text6);
     Text2->setText(folderOf(pick->paths.first()) + QStringLiteral("/pasi.su"));
     state().Input_File = List1->item(0)->text();
     Label8->setText(sizeText(state().Input_File));
@@ -209,38 +171,20 @@ void Pasi::Command5_Click()
 
 void Pasi::Command4_Click()
 {
-    if (const auto path = chooseOutput(kOutputTitle, kOutputFilter, kOutputPreset, state().Work_Folder))
-        Text2->setText(*path);
+    chooseSuOutput(Text2, state().Work_Folder);
 }
 
 void Pasi::Command1_Click()
 {
-    const auto records = wholeBox(Text6, QStringLiteral("Number of files to convert"), 1, INT32_MAX);
-    if (!records)
-        return;
-    const auto channels = wholeBox(Text3, QStringLiteral("Trace number per record"), 1, 32767);
-    if (!channels)
-        return;
-    const auto dt = wholeBox(Text5, QStringLiteral("Sample rate (micros)"), 0, 32767);
-    if (!dt)
-        return;
-    const auto ns = wholeBox(Text4, QStringLiteral("Number of sample"), 1, 32767);
-    if (!ns)
-        return;
-    state().Output_File = Text2->text();
-    state().SU_dt = qint16(*dt);
-
     const rec::PasiDecoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = listEntries(List1);
-    job.records = *records;
-    job.maximum99 = false;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(*dt);
-    job.output = state().Output_File;
-    const ConversionOutcome out = runJob(job);
+    auto job = readRecordJob(decoder, listEntries(List1), {Text3, QStringLiteral("Trace number per record")},
+                             {Text4, QStringLiteral("Number of sample")},
+                             {Text5, QStringLiteral("Sample rate (micros)")},
+                             {Text6, QStringLiteral("Number of files to convert")}, Text2->text());
+    if (!job)
+        return;
+    job->maximum99 = false;
+    const ConversionOutcome out = runJob(*job);
     if (out.ok)
         prompts().message(kMessageTitle, endText(QStringLiteral("Conversion, done !"), out, lineBreak()),
                           suite::Icon::Information);

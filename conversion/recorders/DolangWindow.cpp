@@ -101,24 +101,17 @@ void Dolang::Lecture_adt()
         prompts().message(kMessageTitle, QStringLiteral("does not exist"), suite::Icon::Critical);
         return;
     }
-    const auto bytes = readHeaderFile(path);
-    if (!bytes)
+    const auto p = probeFile(rec::DolangDecoder(), path);
+    if (!p)
         return;
-    const rec::Proposal p = rec::DolangDecoder().probe(*bytes);
-    if (p.channels) {
-        state().Nb_Channels = qint16(*p.channels);
-        Text2->setText(QString::number(*p.channels));
-    }
-    if (p.records)
-        Text3->setText(QString::number(*p.records));
-    if (p.interval)
-        Text4->setText(QString::number(*p.interval));
-    if (p.samples)
-        Text6->setText(QString::number(*p.samples));
-    if (p.recordLength)
-        Text7->setText(QString::number(*p.recordLength));
+    if (p->channels)
+        state().Nb_Channels = qint16(*p->channels);
+    if (p->records)
+        Text3->setText(QString::number(*p->records));
+    if (p->recordLength)
+        Text7->setText(QString::number(*p->recordLength));
     Text5->setText(outputProposal(path));
-    reportProblems(path, p.problems);
+    showProposal(path, *p, Text2, Text6, Text4);
 }
 
 void Dolang::Choix_SU()
@@ -140,29 +133,16 @@ void Dolang::Command1_Click()
                           suite::Icon::Critical);
         return;
     }
-    const auto channels = wholeBox(Text2, QStringLiteral("Number of channel / record"), 1, 32767);
-    if (!channels)
-        return;
-    const auto records = wholeBox(Text3, QStringLiteral("Number of records"), 1, 32767);
-    if (!records)
-        return;
-    const auto ns = wholeBox(Text6, QStringLiteral("Samples per trace"), 1, 32767);
-    if (!ns)
-        return;
-
     const rec::DolangDecoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = listEntries(List1);
-    job.records = *records;
-    job.maximum99 = false;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(*dt);
-    if (!job.entries.isEmpty())   // the first channel file's time stamps every trace
-        job.params.stamp = QFileInfo(job.entries.first()).lastModified();
-    job.output = Text5->text();
-    job.progress = [this](const ConversionProgress& p) {
+    auto job = readRecordJob(decoder, listEntries(List1), {Text2, QStringLiteral("Number of channel / record")},
+                             {Text6, QStringLiteral("Samples per trace")}, {Text4, QStringLiteral("Sample rate (microS)")},
+                             {Text3, QStringLiteral("Number of records")}, Text5->text());
+    if (!job)
+        return;
+    job->maximum99 = false;
+    if (!job->entries.isEmpty())   // the first channel file's time stamps every trace
+        job->params.stamp = QFileInfo(job->entries.first()).lastModified();
+    job->progress = [this](const ConversionProgress& p) {
         progressOn(ProgressBar1)(p);
         Label8->setText(QStringLiteral("Converting ") + p.path);
         QCoreApplication::processEvents();   // the window repaints; its commands are off meanwhile
@@ -170,7 +150,7 @@ void Dolang::Command1_Click()
     converting_ = true;
     for (QWidget* w : std::as_const(commands_))
         w->setEnabled(false);
-    const ConversionOutcome out = runJob(job);
+    const ConversionOutcome out = runJob(*job);
     for (QWidget* w : std::as_const(commands_))
         w->setEnabled(true);
     converting_ = false;

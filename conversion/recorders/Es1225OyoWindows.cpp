@@ -20,9 +20,6 @@
 namespace conv {
 
 namespace {
-const QString kOutputTitle = QStringLiteral("SU File name selection");
-const QString kOutputFilter = QStringLiteral("Seismic File |*.SU|All files|*.*|");
-const QString kOutputPreset = QStringLiteral("*.SU");
 const QString kDigits = QStringLiteral("0123456789");
 } // namespace
 
@@ -76,15 +73,13 @@ void Es1225::Select_i()
     if (!pick)
         return;
     state().Input_File = pick->paths.first();
-    appendEntries(List1, pick->paths);
-    Text3->setText(QString::number(List1->count()));
+    listPick(*pick, List1, Text3);
     Text2->setText(folderOf(pick->paths.first()) + QStringLiteral("/es1225.su"));
 }
 
 void Es1225::Command4_Click()
 {
-    if (const auto path = chooseOutput(kOutputTitle, kOutputFilter, kOutputPreset, QString()))
-        Text2->setText(*path);
+    chooseSuOutput(Text2, QString());
 }
 
 void Es1225::showFailure(const ConversionOutcome& out, const QString&)
@@ -98,17 +93,11 @@ void Es1225::showFailure(const ConversionOutcome& out, const QString&)
 
 void Es1225::Command1_Click()
 {
-    const auto ns = wholeBox(Text4, QStringLiteral("Number of sample"), 1, 32767);
-    if (!ns)
-        return;
-    const auto dt = wholeBox(Text1, QStringLiteral("Samplerate"), 0, 32767);
-    if (!dt)
-        return;
-    const auto channels = wholeBox(Text5, QStringLiteral("Traces / rec"), 1, 32767);
-    if (!channels)
-        return;
-    const auto records = wholeBox(Text3, QStringLiteral("Number of files"), 1, 32767);
-    if (!records)
+    const rec::Es1225Decoder decoder;
+    auto job = readRecordJob(decoder, listEntries(List1), {Text5, QStringLiteral("Traces / rec")},
+                             {Text4, QStringLiteral("Number of sample")}, {Text1, QStringLiteral("Samplerate")},
+                             {Text3, QStringLiteral("Number of files")}, Text2->text());
+    if (!job)
         return;
     // each ticked type is read in turn: the last one decides
     std::optional<rec::SampleType> type;
@@ -125,23 +114,9 @@ void Es1225::Command1_Click()
         showFailure(none);
         return;
     }
-    state().Nb_Channels = qint16(*channels);
-    state().SU_ns = *ns;
-    state().SU_dt = qint16(*dt);
-    state().Output_File = Text2->text();
-
-    const rec::Es1225Decoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = listEntries(List1);
-    job.records = *records;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(*dt);
-    job.params.type = *type;
-    job.output = state().Output_File;
-    job.progress = progressOn(ProgressBar1);
-    const ConversionOutcome out = runJob(job);
+    job->params.type = *type;
+    job->progress = progressOn(ProgressBar1);
+    const ConversionOutcome out = runJob(*job);
     if (!out.ok)
         return;
     prompts().message(kApplicationTitle, endText(QStringLiteral("Conversion done"), out, lineBreak()));
@@ -198,14 +173,13 @@ void Oyo::Select_i()
     if (!pick)
         return;
     state().Input_File = pick->paths.first();
-    appendEntries(List1, pick->paths);
-    Text5->setText(QString::number(List1->count()));
+    listPick(*pick, List1, Text5);
     Text2->setText(folderOf(pick->paths.first()) + QStringLiteral("/oyo.su"));
     const QString header = List1->item(0)->text();
-    const auto bytes = readHeaderFile(header);
-    if (!bytes)
+    const auto proposal = probeFile(rec::OyoDecoder(), header);
+    if (!proposal)
         return;
-    const rec::Proposal p = rec::OyoDecoder().probe(*bytes);
+    const rec::Proposal& p = *proposal;
     if (!p.problems.isEmpty()) {
         reportProblems(header, p.problems);
         return;
@@ -229,50 +203,34 @@ void Oyo::Select_i()
 
 void Oyo::Command4_Click()
 {
-    if (const auto path = chooseOutput(kOutputTitle, kOutputFilter, kOutputPreset, QString()))
-        Text2->setText(*path);
+    chooseSuOutput(Text2, QString());
 }
 
 void Oyo::Command1_Click()
 {
-    const auto ns = wholeBox(Text4, QStringLiteral("Number of sample"), 1, 32767);
-    if (!ns)
-        return;
     const double dtUs = suite::roundHalfEven(numberBox(Text6) * 1000.0);
     if (dtUs < 0 || dtUs > 32767) {
         showFailure(boxFailure(QStringLiteral("Sample rate (x 1000 microseconds)"), dtUs, 0, 32767));
         return;
     }
-    const auto channels = wholeBox(Text3, QStringLiteral("Trace number"), 1, 32767);
-    if (!channels)
-        return;
-    state().Output_File = Text2->text();
-    if (suite::FileExists(state().Output_File)
-        && prompts().message(kMessageTitle,
-                             state().Output_File + QStringLiteral(" file name already exists, this will will remplaced !"),
+    const QString output = Text2->text();
+    if (suite::FileExists(output)
+        && prompts().message(kMessageTitle, output + QStringLiteral(" file name already exists, this will will remplaced !"),
                              suite::Icon::Question, suite::Buttons::OkCancel) != suite::Answer::Ok)
         return;
-    const auto records = wholeBox(Text5, QStringLiteral("Number of files"), 1, 32767);
-    if (!records)
-        return;
-    state().Nb_Channels = qint16(*channels);
-    state().SU_ns = *ns;
-    state().SU_dt = qint16(dtUs);
-
     const rec::OyoDecoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = listEntries(List1);
-    job.records = *records;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(dtUs);
-    job.params.type = sinteger->isChecked()       ? rec::SampleType::Int16
-                      : floatOption->isChecked() ? rec::SampleType::Float32
-                                                 : rec::SampleType::Int32;
-    job.output = state().Output_File;
-    job.progress = progressOn(ProgressBar1);
-    const ConversionOutcome out = runJob(job);
+    auto job = readRecordJob(decoder, listEntries(List1), {Text3, QStringLiteral("Trace number")},
+                             {Text4, QStringLiteral("Number of sample")}, {}, {Text5, QStringLiteral("Number of files")},
+                             output);
+    if (!job)
+        return;
+    state().SU_dt = qint16(dtUs);
+    job->params.interval = qint16(dtUs);
+    job->params.type = sinteger->isChecked()       ? rec::SampleType::Int16
+                       : floatOption->isChecked() ? rec::SampleType::Float32
+                                                  : rec::SampleType::Int32;
+    job->progress = progressOn(ProgressBar1);
+    const ConversionOutcome out = runJob(*job);
     if (!out.ok)
         return;
     state().Nb_Traces = qint32(qMin<qint64>(out.traces - 1, INT32_MAX));

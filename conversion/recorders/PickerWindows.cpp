@@ -46,8 +46,7 @@ void Segb::Command5_Click()
     if (!pick)
         return;
     state().Input_File = pick->paths.first();
-    appendEntries(List1, pick->paths);
-    Text6->setText(QString::number(List1->count()));
+    listPick(*pick, List1, Text6);
     Text2->setText(folderOf(pick->paths.first()) + QStringLiteral("/my_profil.SU"));
 }
 
@@ -81,25 +80,17 @@ HandyViewer::HandyViewer(Hub& hub) : RecorderWindow(hub, QStringLiteral("Mc Seis
 
 void HandyViewer::Command5_Click()
 {
-    const auto pick = Select_Records(
-        hub_, {QStringLiteral("McSeis3 file selection"), QStringLiteral("Record |*.dat|All files|*.*|"),
-               QStringLiteral("*.*")});
-    if (!pick)
+    const auto header = pickWithHeader({QStringLiteral("McSeis3 file selection"),
+                                        QStringLiteral("Record |*.dat|All files|*.*|"), QStringLiteral("*.*")},
+                                       List1, Text6, Text2);
+    if (!header)
         return;
-    appendEntries(List1, pick->paths);
-    Text6->setText(QString::number(List1->count()));
-    Text2->setText(outputProposal(pick->paths.first()));
-    const QString header = headerFileOf(listEntries(List1), *pick);
-    state().Input_File = header;
-    const auto bytes = readHeaderFile(header);
-    if (!bytes)
+    const auto p = probeFile(rec::McSeis3Decoder(), *header);
+    if (!p)
         return;
-    const rec::Proposal p = rec::McSeis3Decoder().probe(*bytes);
-    if (p.interval) {
-        state().SU_dt = qint16(*p.interval);
-        Text5->setText(QString::number(*p.interval));
-    }
-    reportProblems(header, p.problems);
+    if (p->interval)
+        state().SU_dt = qint16(*p->interval);
+    showProposal(*header, *p, nullptr, nullptr, Text5);
 }
 
 } // namespace conv

@@ -215,6 +215,66 @@ std::optional<qint32> RecorderWindow::wholeBox(QLineEdit* box, const QString& la
     return std::nullopt;
 }
 
+std::optional<RecordJob> RecorderWindow::readRecordJob(const rec::RecordDecoder& decoder, const QStringList& entries,
+                                                       const Box& channels, const Box& samples, const Box& interval,
+                                                       const Box& records, const QString& output,
+                                                       const QString& suffix)
+{
+    const auto c = wholeBox(channels.edit, channels.label, 1, 32767, suffix);
+    if (!c)
+        return std::nullopt;
+    const auto ns = wholeBox(samples.edit, samples.label, 1, 32767, suffix);
+    if (!ns)
+        return std::nullopt;
+    std::optional<qint32> dt = 0;
+    if (interval.edit && !(dt = wholeBox(interval.edit, interval.label, 0, 32767, suffix)))
+        return std::nullopt;
+    const auto r = wholeBox(records.edit, records.label, 1, 32767, suffix);
+    if (!r)
+        return std::nullopt;
+    state().Nb_Channels = qint16(*c);
+    state().SU_ns = *ns;
+    if (interval.edit)
+        state().SU_dt = qint16(*dt);
+    state().Output_File = output;
+    RecordJob job;
+    job.decoder = &decoder;
+    job.entries = entries;
+    job.records = *r;
+    job.params.channels = *c;
+    job.params.samples = *ns;
+    job.params.interval = qint16(*dt);
+    job.output = output;
+    return job;
+}
+
+void RecorderWindow::chooseSuOutput(QLineEdit* box, const QString& initialFolder)
+{
+    if (const auto path = chooseOutput(QStringLiteral("SU File name selection"),
+                                       QStringLiteral("Seismic File |*.SU|All files|*.*|"), QStringLiteral("*.SU"),
+                                       initialFolder))
+        box->setText(*path);
+}
+
+void RecorderWindow::listPick(const RecordPick& pick, QListWidget* list, QLineEdit* count)
+{
+    appendEntries(list, pick.paths);
+    count->setText(QString::number(list->count()));
+}
+
+void RecorderWindow::showProposal(const QString& file, const rec::Proposal& p, QLineEdit* channels,
+                                  QLineEdit* samples, QLineEdit* interval)
+{
+    const auto show = [](QLineEdit* box, const std::optional<qint64>& value) {
+        if (box && value)
+            box->setText(QString::number(*value));
+    };
+    show(channels, p.channels);
+    show(samples, p.samples);
+    show(interval, p.interval);
+    reportProblems(file, p.problems);
+}
+
 std::optional<QString> RecorderWindow::chooseOutput(const QString& title, const QString& filter, const QString& preset,
                                                     const QString& initialFolder)
 {
@@ -256,17 +316,29 @@ std::function<void(const ConversionProgress&)> RecorderWindow::progressOn(QProgr
     };
 }
 
-std::optional<QByteArray> RecorderWindow::readHeaderFile(const QString& path)
+std::optional<QString> RecorderWindow::pickWithHeader(const RecordPickSpec& spec, QListWidget* list, QLineEdit* count,
+                                                      QLineEdit* output)
+{
+    const auto pick = Select_Records(hub_, spec);
+    if (!pick)
+        return std::nullopt;
+    listPick(*pick, list, count);
+    output->setText(outputProposal(pick->paths.first()));
+    state().Input_File = headerFileOf(listEntries(list), *pick);
+    return state().Input_File;
+}
+
+std::optional<rec::Proposal> RecorderWindow::probeFile(const rec::RecordDecoder& decoder, const QString& path)
 {
     QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+    const bool isFile = QFileInfo(path).isFile();
+    if (!isFile || !f.open(QIODevice::ReadOnly)) {
         prompts().message(kMessageTitle, QStringLiteral("%1: the header cannot be read (%2)")
-                                             .arg(path, QFileInfo(path).isFile() ? f.errorString()
-                                                                                 : QStringLiteral("no such file")),
+                                             .arg(path, isFile ? f.errorString() : QStringLiteral("no such file")),
                           suite::Icon::Warning);
         return std::nullopt;
     }
-    return f.readAll();
+    return decoder.probe(f.readAll());
 }
 
 void RecorderWindow::reportProblems(const QString& path, const QStringList& problems)

@@ -68,6 +68,20 @@ protected:
     void filterKeys(QLineEdit* box, const QString& allowed);
 
     // --- reading boxes ---------------------------------------------------------
+    // A box and the label its failures name.
+    struct Box {
+        QLineEdit* edit = nullptr;
+        QString label;
+    };
+    // What a conversion reads from its boxes: channels and samples 1 to 32767,
+    // the interval 0 to 32767 (not read when interval.edit is null) and records
+    // 1 to 32767. Sets Nb_Channels, SU_ns, SU_dt and Output_File and gives the
+    // job of `decoder` on `entries` into `output`; std::nullopt after the
+    // failure box naming the first box that does not fit.
+    std::optional<RecordJob> readRecordJob(const rec::RecordDecoder& decoder, const QStringList& entries,
+                                           const Box& channels, const Box& samples, const Box& interval,
+                                           const Box& records, const QString& output,
+                                           const QString& suffix = QString());
     // The box's number (the suite's reading rule), rounded halves to even,
     // within min .. max; std::nullopt after the failure box naming the label.
     std::optional<qint32> wholeBox(QLineEdit* box, const QString& label, qint64 min, qint64 max,
@@ -80,6 +94,15 @@ protected:
     // std::nullopt on Cancel (nothing changes).
     std::optional<QString> chooseOutput(const QString& title, const QString& filter, const QString& preset,
                                         const QString& initialFolder);
+    // The standard output dialog ("SU File name selection", SU files); the
+    // chosen path goes into `box`, Cancel changes nothing.
+    void chooseSuOutput(QLineEdit* box, const QString& initialFolder);
+    // A pick into the window's list: appended, the list's total in `count`.
+    static void listPick(const RecordPick& pick, QListWidget* list, QLineEdit* count);
+    // The proposal's values into the boxes (null boxes are skipped) and its
+    // problems in one box naming `file`.
+    void showProposal(const QString& file, const rec::Proposal& p, QLineEdit* channels, QLineEdit* samples,
+                      QLineEdit* interval);
     // The failure box: "File conversion error N° " ... under the default title.
     virtual void showFailure(const ConversionOutcome& out, const QString& suffix = QString());
     // Runs the job with the hourglass; shows the failure box itself and returns
@@ -87,9 +110,15 @@ protected:
     ConversionOutcome runJob(RecordJob& job, const QString& failureSuffix = QString());
     // A progress report that moves `bar` from 1 to the number of entries.
     static std::function<void(const ConversionProgress&)> progressOn(QProgressBar* bar);
-    // The bytes of a header file for a pick's proposals; std::nullopt after a
-    // box naming the file when it cannot be read.
-    std::optional<QByteArray> readHeaderFile(const QString& path);
+    // The pick of ABEM, Bison 5000 and McSEIS-3: the chosen files into `list`
+    // (its total in `count`), the output proposal from the first one into
+    // `output`, Input_File = the header file (headerFileOf), which is returned;
+    // std::nullopt on Cancel.
+    std::optional<QString> pickWithHeader(const RecordPickSpec& spec, QListWidget* list, QLineEdit* count,
+                                          QLineEdit* output);
+    // What `decoder` proposes from a header file; std::nullopt after a box
+    // naming the file when it cannot be read.
+    std::optional<rec::Proposal> probeFile(const rec::RecordDecoder& decoder, const QString& path);
     // The problems of a proposal, one box naming the file (nothing when none).
     void reportProblems(const QString& path, const QStringList& problems);
 

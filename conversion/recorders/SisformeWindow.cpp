@@ -142,17 +142,11 @@ void Sisforme::Calcul_gd_file()
 
 void Sisforme::Command1_Click()
 {
-    const auto channels = wholeBox(Text3, QStringLiteral("Trace number per record"), 1, 32767);
-    if (!channels)
-        return;
-    const auto ns = wholeBox(Text4, QStringLiteral("Number of sample"), 1, 32767);
-    if (!ns)
-        return;
-    const auto dt = wholeBox(Text5, QStringLiteral("Sample rate (microS)"), 0, 32767);
-    if (!dt)
-        return;
-    const auto records = wholeBox(Text6, QStringLiteral("Number of files to convert"), 1, 32767);
-    if (!records)
+    const rec::RawDecoder decoder;
+    auto job = readRecordJob(decoder, selection_, {Text3, QStringLiteral("Trace number per record")},
+                             {Text4, QStringLiteral("Number of sample")}, {Text5, QStringLiteral("Sample rate (microS)")},
+                             {Text6, QStringLiteral("Number of files to convert")}, Text2->text());
+    if (!job)
         return;
     constexpr double kLimit = double(qint64(1) << 40);
     const double fileHeader = qBound(-kLimit, suite::roundHalfEven(numberBox(Text7)), kLimit);
@@ -160,32 +154,18 @@ void Sisforme::Command1_Click()
     const int width = sampleBytes();
     // a negative read position (or header) is refused before anything is read or written
     if (fileHeader < 0 || traceHeader < 0
-        || rec::RawDecoder::readPosition(qint64(fileHeader), qint64(traceHeader), *ns, width, 1) < 0) {
+        || rec::RawDecoder::readPosition(qint64(fileHeader), qint64(traceHeader), job->params.samples, width, 1) < 0) {
         prompts().message(kMessageTitle, QStringLiteral("Verify your parameters..."), suite::Icon::Critical);
         return;
     }
-    state().Nb_Channels = qint16(*channels);
-    state().SU_ns = *ns;
-    state().SU_dt = qint16(*dt);
-    state().Output_File = Text2->text();
-
-    const rec::RawDecoder decoder;
-    RecordJob job;
-    job.decoder = &decoder;
-    job.entries = selection_;
-    job.records = *records;
-    job.params.channels = *channels;
-    job.params.samples = *ns;
-    job.params.interval = qint16(*dt);
-    job.params.fileHeader = qint64(fileHeader);
-    job.params.traceHeader = qint64(traceHeader);
-    job.params.type = Option1->isChecked()   ? rec::SampleType::Int16
-                      : Option3->isChecked() ? rec::SampleType::Float32
-                                             : rec::SampleType::Int32;
-    job.output = state().Output_File;
-    job.progress = progressOn(ProgressBar1);
+    job->params.fileHeader = qint64(fileHeader);
+    job->params.traceHeader = qint64(traceHeader);
+    job->params.type = Option1->isChecked()   ? rec::SampleType::Int16
+                       : Option3->isChecked() ? rec::SampleType::Float32
+                                              : rec::SampleType::Int32;
+    job->progress = progressOn(ProgressBar1);
     ProgressBar1->setVisible(true);
-    const ConversionOutcome out = runJob(job);
+    const ConversionOutcome out = runJob(*job);
     if (!out.ok)
         return;
     ProgressBar1->setVisible(false);

@@ -63,16 +63,10 @@ DecodeResult AbemDecoder::decode(const QByteArray& bytes, const DecodeParams& pa
                                  .arg(params.channels)
                                  .arg(ns))))
         return r;
-    std::vector<float> samples;
-    for (qint32 c = 1; c <= params.channels; ++c) {
+    return putChannels(sink, params, sharedWords(params, place, 1), [&](qint32 c, std::vector<float>& samples, DecodeResult&) {
         readSamples(bytes, kHeaderBytes + (c - 1) * 2 * ns, ns, SampleType::Int16, samples);
-        if (!sink.put(traceHeader(sharedWords(params, place, c)), samples)) {
-            r.error = sinkFailed();
-            return r;
-        }
-        ++r.traces;
-    }
-    return r;
+        return true;
+    });
 }
 
 } // namespace rec

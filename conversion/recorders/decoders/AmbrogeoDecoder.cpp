@@ -122,15 +122,13 @@ DecodeResult AmbrogeoDecoder::decode(const QByteArray& bytes, const DecodeParams
         }
     }
     r.nonNumbers = items.nonNumbers();
-    for (qint32 c = 1; c <= C; ++c) {
-        words.tracf = c;
-        if (!sink.put(traceHeader(words), channels[size_t(c - 1)])) {
-            r.error = sinkFailed();
-            return r;
-        }
-        ++r.traces;
-    }
-    return r;
+    return putChannels(
+        sink, params, words,
+        [&](qint32 c, std::vector<float>& samples, DecodeResult&) {
+            samples = std::move(channels[size_t(c - 1)]);
+            return true;
+        },
+        r);
 }
 
 } // namespace rec

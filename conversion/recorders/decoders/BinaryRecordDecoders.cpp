@@ -63,18 +63,11 @@ DecodeResult Es1225Decoder::decode(const QByteArray& bytes, const DecodeParams& 
                                   .arg(B)};
         return r;
     }
-    TraceWords words = sharedWords(params, place, 1);
-    std::vector<float> samples;
-    for (qint32 i = 1; i <= params.channels; ++i) {
-        readSamples(bytes, H - 2 + (i - 1) * B, ns, params.type, samples);
-        words.tracf = i;
-        if (!sink.put(traceHeader(words), samples)) {
-            r.error = sinkFailed();
-            return r;
-        }
-        ++r.traces;
-    }
-    return r;
+    return putChannels(sink, params, sharedWords(params, place, 1),
+                       [&](qint32 i, std::vector<float>& samples, DecodeResult&) {
+                           readSamples(bytes, H - 2 + (i - 1) * B, ns, params.type, samples);
+                           return true;
+                       });
 }
 
 // ---------------------------------------------------------------- OYO
@@ -167,17 +160,10 @@ DecodeResult OyoDecoder::decode(const QByteArray& bytes, const DecodeParams& par
             return r;
         }
     }
-    std::vector<float> samples;
-    for (qint32 i = 1; i <= params.channels; ++i) {
+    return putChannels(sink, params, words, [&](qint32 i, std::vector<float>& samples, DecodeResult&) {
         readSamples(bytes, kDataStart + (i - 1) * 4 * ns, ns, params.type, samples);
-        words.tracf = i;
-        if (!sink.put(traceHeader(words), samples)) {
-            r.error = sinkFailed();
-            return r;
-        }
-        ++r.traces;
-    }
-    return r;
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- raw binary
@@ -212,17 +198,10 @@ DecodeResult RawDecoder::decode(const QByteArray& bytes, const DecodeParams& par
         return r;
     TraceWords words = sharedWords(params, place, 1);
     words.duse = 1;
-    std::vector<float> samples;
-    for (qint32 i = 1; i <= params.channels; ++i) {
+    return putChannels(sink, params, words, [&](qint32 i, std::vector<float>& samples, DecodeResult&) {
         readSamples(bytes, readPosition(FH, TH, ns, width, i), ns, params.type, samples);
-        words.tracf = i;
-        if (!sink.put(traceHeader(words), samples)) {
-            r.error = sinkFailed();
-            return r;
-        }
-        ++r.traces;
-    }
-    return r;
+        return true;
+    });
 }
 
 } // namespace rec

@@ -103,20 +103,14 @@ DecodeResult Bison5000Decoder::decode(const QByteArray& bytes, const DecodeParam
     TraceWords words = sharedWords(params, place, 1);
     words.duse = 1;
     std::vector<qint16> raw(static_cast<size_t>(W));
-    for (qint32 c = 1; c <= params.channels; ++c) {
+    return putChannels(sink, params, words, [&](qint32 c, std::vector<float>& samples, DecodeResult&) {
         const char* p = bytes.constData() + H + (c - 1) * 2 * W;
         for (qint64 w = 0; w < W; ++w)
             raw[size_t(w)] = qFromLittleEndian<qint16>(p + 2 * w);
-        std::vector<float> samples = gainedSamples(raw.data(), W);
+        samples = gainedSamples(raw.data(), W);
         samples.resize(size_t(ns));   // W - W/5 >= ns: the first ns
-        words.tracf = c;
-        if (!sink.put(traceHeader(words), samples)) {
-            r.error = sinkFailed();
-            return r;
-        }
-        ++r.traces;
-    }
-    return r;
+        return true;
+    });
 }
 
 } // namespace rec

@@ -97,6 +97,23 @@ void readSamples(const QByteArray& bytes, qint64 offset, qint64 ns, SampleType t
     }
 }
 
+DecodeResult putChannels(TraceSink& sink, const DecodeParams& params, TraceWords words,
+                         const std::function<bool(qint32, std::vector<float>&, DecodeResult&)>& read, DecodeResult r)
+{
+    std::vector<float> samples;
+    for (qint32 c = 1; c <= params.channels; ++c) {
+        if (!read(c, samples, r))
+            return r;
+        words.tracf = c;
+        if (!sink.put(traceHeader(words), samples)) {
+            r.error = sinkFailed();
+            return r;
+        }
+        ++r.traces;
+    }
+    return r;
+}
+
 DecodeError sinkFailed()
 {
     return DecodeError{failure::NotWritable, QStringLiteral("the output could not be written")};

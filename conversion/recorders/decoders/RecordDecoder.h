@@ -36,6 +36,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -156,6 +157,14 @@ std::optional<DecodeError> checkSize(qint64 need, qint64 have, const QString& la
 // ns samples from bytes at `offset` (checked by the caller) into out[0 .. ns-1].
 void readSamples(const QByteArray& bytes, qint64 offset, qint64 ns, SampleType type,
                  std::vector<float>& out);
+
+// The traces of channels 1 .. params.channels: `read(channel, samples)` fills
+// one channel's samples (false with r.error set stops), then the trace goes to
+// the sink with `words` and tracf = channel. Counts the traces in r; a sink
+// that refuses ends with sinkFailed().
+DecodeResult putChannels(TraceSink& sink, const DecodeParams& params, TraceWords words,
+                         const std::function<bool(qint32 channel, std::vector<float>& samples, DecodeResult& r)>& read,
+                         DecodeResult r = {});
 
 // The sink's refusal as a decode error (RecordConversion shows the sink's own text).
 DecodeError sinkFailed();

@@ -36,20 +36,14 @@ DecodeResult PasiDecoder::decode(const QByteArray& bytes, const DecodeParams& pa
         return r;
     const qint64 ns = params.samples;
     TextItems items(bytes, ItemSeparators::CommaLineEnd);
-    std::vector<float> samples;
     const QString needed = QStringLiteral("%1 needed for %2 channels of %3 samples")
                                .arg(qint64(params.channels) * ns)
                                .arg(params.channels)
                                .arg(ns);
-    for (qint32 c = 1; c <= params.channels; ++c) {
-        if (!readItems(items, ns, true, samples, r, needed))
-            return r;
-        if (!sink.put(traceHeader(sharedWords(params, place, c)), samples)) {
-            r.error = sinkFailed();
-            return r;
-        }
-        ++r.traces;
-    }
+    r = putChannels(sink, params, sharedWords(params, place, 1),
+                    [&](qint32, std::vector<float>& samples, DecodeResult& res) {
+                        return readItems(items, ns, true, samples, res, needed);
+                    });
     r.nonNumbers = items.nonNumbers();
     return r;
 }

@@ -230,6 +230,19 @@ inline QByteArray rawRecord(int fileHeader, int traceHeader, int channels, int n
     return b;
 }
 
+inline rec::DecodeParams params(int channels, int ns, int dt = 500, rec::SampleType type = rec::SampleType::Int16,
+                                qint64 fileHeader = 0, qint64 traceHeader = 0)
+{
+    rec::DecodeParams p;
+    p.channels = channels;
+    p.samples = ns;
+    p.interval = qint16(dt);
+    p.type = type;
+    p.fileHeader = fileHeader;
+    p.traceHeader = traceHeader;
+    return p;
+}
+
 // Collects the traces a decoder gives.
 struct Collect final : rec::TraceSink {
     std::vector<suite::SuTrace> traces;

@@ -54,18 +54,6 @@ conv::RecordJob job(const rec::RecordDecoder& d, const QStringList& entries, int
     return j;
 }
 
-rec::DecodeParams params(int channels, int ns, int dt = 500, rec::SampleType type = rec::SampleType::Int16,
-                         qint64 fileHeader = 0, qint64 traceHeader = 0)
-{
-    rec::DecodeParams p;
-    p.channels = channels;
-    p.samples = ns;
-    p.interval = qint16(dt);
-    p.type = type;
-    p.fileHeader = fileHeader;
-    p.traceHeader = traceHeader;
-    return p;
-}
 
 } // namespace
 

@@ -19,18 +19,6 @@ namespace su = suite::su;
 
 namespace {
 
-DecodeParams params(int channels, int ns, int dt = 500, SampleType type = SampleType::Int16, qint64 fileHeader = 0,
-                    qint64 traceHeader = 0)
-{
-    DecodeParams p;
-    p.channels = channels;
-    p.samples = ns;
-    p.interval = qint16(dt);
-    p.type = type;
-    p.fileHeader = fileHeader;
-    p.traceHeader = traceHeader;
-    return p;
-}
 
 // Decodes and expects success.
 Collect decoded(const rec::RecordDecoder& d, const QByteArray& bytes, const DecodeParams& p, EntryPlace at = {})
