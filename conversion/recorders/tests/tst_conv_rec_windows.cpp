@@ -259,6 +259,8 @@ private slots:
         const QString r = b.write("SHOT 1.dat", record);
         b.choose(QStringList{r});
         b.click("Command5");
+        QCOMPARE(b.list(), QStringList{r});   // one chosen file is listed
+        QCOMPARE(b.text("Text6"), "1");
         QCOMPARE(b.get<QLabel>("Label8")->text(), QStringLiteral(" %1 bytes").arg(record.size()));
         QCOMPARE(b.text("Text7"), QString::number(record.size() - 4 * W));
         QCOMPARE(b.text("Text3"), "2");
