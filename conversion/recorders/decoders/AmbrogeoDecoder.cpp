@@ -25,11 +25,10 @@ Proposal AmbrogeoDecoder::probe(const QByteArray& bytes) const
                           .arg(lines.size());
         return p;
     }
-    const double channels = suite::roundHalfEven(numberOr0(lines[7]));
-    const double samples = suite::roundHalfEven(numberOr0(lines[8]));
+    const double samples = numberOr0(lines[8]);
     const double length = numberOr0(lines[10]);
-    p.channels = qint64(qBound(-1e15, channels, 1e15));
-    p.samples = qint64(qBound(-1e15, samples, 1e15));
+    p.channels = wholeCount(numberOr0(lines[7]));
+    p.samples = wholeCount(samples);
     p.recordLength = length;
     if (samples == 0) {
         p.problems << QStringLiteral("line 9 gives 0 samples: no sample interval");

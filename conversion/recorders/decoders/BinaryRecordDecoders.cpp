@@ -105,8 +105,8 @@ Proposal OyoDecoder::probe(const QByteArray& bytes) const
         p.problems << QStringLiteral("%1 bytes, too short for the header texts at bytes 2866 to 2879").arg(bytes.size());
         return p;
     }
-    p.channels = qint64(qBound(-1e15, suite::roundHalfEven(oyoNumber(bytes, kChannels)), 1e15));
-    p.samples = qint64(qBound(-1e15, suite::roundHalfEven(oyoNumber(bytes, kSamples)), 1e15));
+    p.channels = wholeCount(oyoNumber(bytes, kChannels));
+    p.samples = wholeCount(oyoNumber(bytes, kSamples));
     p.intervalMs = oyoNumber(bytes, kIntervalMs);
     return p;
 }

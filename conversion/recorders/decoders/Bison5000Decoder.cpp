@@ -64,15 +64,15 @@ Proposal Bison5000Decoder::probe(const QByteArray& bytes) const
     p.headerSize = h.size;
     const auto line = [&](int k) { return k <= h.lines.size() ? std::optional(h.lines[k - 1]) : std::nullopt; };
     if (const auto l = line(15))
-        p.channels = qint64(qBound(-1e15, suite::roundHalfEven(numberOr0(*l)), 1e15));
+        p.channels = wholeCount(numberOr0(*l));
     if (const auto l = line(17))
-        p.samples = qint64(qBound(-1e15, suite::roundHalfEven(numberOr0(*l)), 1e15));
+        p.samples = wholeCount(numberOr0(*l));
     if (const auto l = line(18)) {
         QByteArray text = l->toByteArray();
         text.replace(',', '.');
         if (const auto ms = numberIn(text)) {
             p.intervalMs = *ms;
-            p.interval = qint64(qBound(-1e15, suite::roundHalfEven(*ms * 1000.0), 1e15));
+            p.interval = wholeCount(*ms * 1000.0);
         } else {
             p.problems << QStringLiteral("line 18 holds no sample interval");
         }

@@ -1,5 +1,6 @@
 #include "conversion/recorders/decoders/RecordDecoder.h"
 
+#include "common/NumberText.h"
 #include "common/SuFile.h"
 
 #include <QtEndian>
@@ -119,9 +120,9 @@ DecodeError sinkFailed()
     return DecodeError{failure::NotWritable, QStringLiteral("the output could not be written")};
 }
 
-QString countText(qint64 n, const QString& what)
+qint64 wholeCount(double value)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(what);
+    return qint64(qBound(-1e15, suite::roundHalfEven(value), 1e15));
 }
 
 QString typeText(SampleType type)

@@ -169,8 +169,12 @@ DecodeResult putChannels(TraceSink& sink, const DecodeParams& params, TraceWords
 // The sink's refusal as a decode error (RecordConversion shows the sink's own text).
 DecodeError sinkFailed();
 
-// "1024 16-bit samples", "12 channels" ...
-QString countText(qint64 n, const QString& what);
+// "16-bit integer", "32-bit integer", "32-bit float".
 QString typeText(SampleType type);
+
+// A header number as a whole count for a proposal: rounded, halves to even,
+// kept within +-1e15 (a value beyond any count stays beyond it; the window's
+// range check names it).
+qint64 wholeCount(double value);
 
 } // namespace rec
