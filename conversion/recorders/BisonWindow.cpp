@@ -156,10 +156,10 @@ Pasi::Pasi(Hub& hub) : RecorderWindow(hub, QStringLiteral("LCM-112"))
 
 void Pasi::Command5_Click()
 {
-    RecordPickSpec spec{QStringLiteral("LCM-1 file selection"), QStringLiteral("Record |*.asc|All files|*.*|"),
+    RecordPickRules rules{QStringLiteral("LCM-1 file selection"), QStringLiteral("Record |*.asc|All files|*.*|"),
                         QStringLiteral("*.asc")};
-    spec.recordCap = false;
-    const auto pick = Select_Records(hub_, spec);
+    rules.recordCap = false;
+    const auto pick = Select_Records(hub_, rules);
     if (!pick)
         return;
     listPick(*pick, List1, Text6);

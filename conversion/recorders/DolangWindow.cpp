@@ -63,10 +63,10 @@ Dolang::Dolang(Hub& hub) : RecorderWindow(hub, QStringLiteral("Dolang to SU ver.
 
 bool Dolang::Select_i()
 {
-    RecordPickSpec spec{QStringLiteral("DOLANG file selection"), QStringLiteral("Record |*.a*|All files|*.*|"),
+    RecordPickRules rules{QStringLiteral("DOLANG file selection"), QStringLiteral("Record |*.a*|All files|*.*|"),
                         QStringLiteral("*.*")};
-    spec.recordCap = false;
-    const auto pick = Select_Records(hub_, spec);
+    rules.recordCap = false;
+    const auto pick = Select_Records(hub_, rules);
     if (!pick)
         return false;
     // channel files end in a digit (.A01, .A02 ...); the info file and others drop out

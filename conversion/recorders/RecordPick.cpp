@@ -7,28 +7,28 @@
 
 namespace conv {
 
-std::optional<RecordPick> Select_Records(Hub& hub, const RecordPickSpec& spec)
+std::optional<RecordPick> Select_Records(Hub& hub, const RecordPickRules& rules)
 {
     CmDialog2& d = hub.dialog();
     d.Flags = CmDialog2::Flag_MultiSelect;
     d.InitDir = hub.state().Work_Folder;
     d.CancelError = false;
-    d.DialogTitle = spec.title;
-    d.Filter = spec.filter;
-    d.FileName = spec.preset;
+    d.DialogTitle = rules.title;
+    d.Filter = rules.filter;
+    d.FileName = rules.preset;
     if (!d.ShowOpen())
         return std::nullopt;
     RecordPick pick;
     pick.chosen = d.FileNames.size();
-    pick.paths = d.FileNames.mid(0, spec.maxNames);
-    if (pick.chosen > spec.maxNames) {
-        if (spec.recordCap)
+    pick.paths = d.FileNames.mid(0, rules.maxNames);
+    if (pick.chosen > rules.maxNames) {
+        if (rules.recordCap)
             hub.prompts().message(kApplicationTitle, QStringLiteral("Maximum 99 records"));
         else
             hub.prompts().message(kMessageTitle, QStringLiteral("%1 files chosen: the first %2 are listed, pick "
                                                                 "again to add the others")
                                                      .arg(pick.chosen)
-                                                     .arg(spec.maxNames),
+                                                     .arg(rules.maxNames),
                                   suite::Icon::Information);
     }
     return pick;

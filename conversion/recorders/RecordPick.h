@@ -33,7 +33,7 @@ namespace conv {
 
 class Hub;
 
-struct RecordPickSpec {
+struct RecordPickRules {
     QString title;            // "ABEM file selection"
     QString filter;           // "Record |*.abm|All files|*.*|"
     QString preset;           // "*.abm"
@@ -46,7 +46,7 @@ struct RecordPick {
     qsizetype chosen = 0;     // how many the user chose
 };
 
-std::optional<RecordPick> Select_Records(Hub& hub, const RecordPickSpec& spec);
+std::optional<RecordPick> Select_Records(Hub& hub, const RecordPickRules& rules);
 
 // The path with the last `cut` characters of its file name replaced by
 // `ending` (a shorter name loses all of them; the folder is never cut).

@@ -316,10 +316,10 @@ std::function<void(const ConversionProgress&)> RecorderWindow::progressOn(QProgr
     };
 }
 
-std::optional<QString> RecorderWindow::pickWithHeader(const RecordPickSpec& spec, QListWidget* list, QLineEdit* count,
+std::optional<QString> RecorderWindow::pickWithHeader(const RecordPickRules& rules, QListWidget* list, QLineEdit* count,
                                                       QLineEdit* output)
 {
-    const auto pick = Select_Records(hub_, spec);
+    const auto pick = Select_Records(hub_, rules);
     if (!pick)
         return std::nullopt;
     listPick(*pick, list, count);

@@ -114,7 +114,7 @@ protected:
     // (its total in `count`), the output proposal from the first one into
     // `output`, Input_File = the header file (headerFileOf), which is returned;
     // std::nullopt on Cancel.
-    std::optional<QString> pickWithHeader(const RecordPickSpec& spec, QListWidget* list, QLineEdit* count,
+    std::optional<QString> pickWithHeader(const RecordPickRules& rules, QListWidget* list, QLineEdit* count,
                                           QLineEdit* output);
     // What `decoder` proposes from a header file; std::nullopt after a box
     // naming the file when it cannot be read.

@@ -85,11 +85,11 @@ int Sisforme::sampleBytes() const
 
 void Sisforme::Select_i()
 {
-    RecordPickSpec spec{QStringLiteral("ES1225 file selection"), QStringLiteral("Record |*.a*|All files|*.*|"),
+    RecordPickRules rules{QStringLiteral("ES1225 file selection"), QStringLiteral("Record |*.a*|All files|*.*|"),
                         QStringLiteral("*.*")};
-    spec.maxNames = 899;
-    spec.recordCap = false;
-    const auto pick = Select_Records(hub_, spec);
+    rules.maxNames = 899;
+    rules.recordCap = false;
+    const auto pick = Select_Records(hub_, rules);
     if (!pick)
         return;
     state().Input_File = pick->paths.last();
