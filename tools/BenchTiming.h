@@ -1,5 +1,5 @@
 #pragma once
-// The timing loop the benchmarks of tools/ share.
+// Timing helpers of the benchmark tools.
 
 #include <QElapsedTimer>
 
@@ -28,6 +28,15 @@ inline double fastestMs(const char* tool, int runs, const std::function<void()>&
         fastest = std::min(fastest, t.nsecsElapsed() / 1e6);
     }
     return fastest;
+}
+
+// The best of `runs` runs of `work`, in milliseconds.
+inline double bestOf(int runs, const std::function<void()>& work)
+{
+    return fastestMs("bench", runs, [] {}, [&] {
+        work();
+        return true;
+    });
 }
 
 } // namespace bench
