@@ -263,6 +263,7 @@ void digit::Load_Digit_Settings()
 
 bool digit::Save_Digit_Settings(bool report)
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     const QString path = digitSettingsPath();
     QString error;
     if (!conv::Save_Digit_Settings(path, boxes(), hub_.state(), &error)) {
@@ -358,6 +359,7 @@ void digit::setUserScale()
 
 void digit::Commandx1_Click()
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     CmDialog2& d = hub_.dialog();
     d.InitDir = hub_.state().Work_Folder;
     d.CancelError = false;
@@ -373,6 +375,7 @@ void digit::Commandx1_Click()
 
 bool digit::Affiche_BMP(const QString& path)
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     Global_State& g = hub_.state();
     QImage picture;
     QString why;
@@ -418,6 +421,7 @@ void digit::recentClick(int index)
 
 void digit::dec_Click()
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     const auto answer = hub_.prompts().input(kMessageTitle, QStringLiteral("Enter the number of decimale"),
                                              QStringLiteral("2"));
     if (!answer)
@@ -434,6 +438,7 @@ void digit::dec_Click()
 
 void digit::lw_Click()
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     const auto answer = hub_.prompts().input(kMessageTitle, QStringLiteral("Enter the line width (1-10)"),
                                              QStringLiteral("2"));
     if (!answer)
@@ -450,6 +455,7 @@ QColor digit::lineColor() const
 
 void digit::L_color_Click()
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     CmDialog2& d = hub_.dialog();
     d.CancelError = false;
     d.DialogTitle = QStringLiteral("Visual_RASK Dead trace Color selection");
@@ -461,6 +467,7 @@ void digit::L_color_Click()
 
 void digit::xinfo()
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     Global_State& g = hub_.state();
     g.Line_Break = QStringLiteral("\r\n");
     QString text;
@@ -485,6 +492,7 @@ void digit::Image2_MouseMove(float x, float y)
 
 void digit::Image2_Click()
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     Global_State& g = hub_.state();
     if (g.Digit_Running != 0)
         return;
@@ -506,6 +514,7 @@ void digit::Image2_Click()
 
 void digit::Image2_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     (void)shift;
     Global_State& g = hub_.state();
     suite::Prompts& prompts = hub_.prompts();
@@ -545,6 +554,7 @@ void digit::Image2_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
 
 void digit::openEditor(const QString& path)
 {
+    const suite::PromptsOwner owner(hub_.prompts(), this);
     const QString program = findAssociatedProgram ? findAssociatedProgram(QStringLiteral("txt")) : QString();
     if (program.isEmpty()) {
         hub_.prompts().message(kMessageTitle,

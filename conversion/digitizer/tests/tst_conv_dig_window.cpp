@@ -606,6 +606,20 @@ private slots:
         QCOMPARE(iniValue("P8"), QString::number(1 + 256 * 2 + 65536 * 3));
     }
 
+    void dialogsComeUpOverTheDigitizer()
+    {
+        QWidget main;
+        suite::QtPrompts qt(&main);
+        {
+            QWidget tool;
+            const suite::PromptsOwner owner(qt, &tool);
+            QCOMPARE(qt.parent(), &tool);
+        }
+        QCOMPARE(qt.parent(), &main);
+        suite::ScriptedPrompts scripted;   // scripted prompts are left alone
+        const suite::PromptsOwner owner(scripted, &main);
+    }
+
     void helpText()
     {
         Fixture f;
