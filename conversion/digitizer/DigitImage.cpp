@@ -63,4 +63,10 @@ void DigitImage::mouseReleaseEvent(QMouseEvent* e)
         emit clicked(e->position());
 }
 
+void DigitImage::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    leftDown_ = false;
+    e->accept();
+}
+
 } // namespace conv

@@ -39,6 +39,8 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    // The second press of a double click is no new press (no second point).
+    void mouseDoubleClickEvent(QMouseEvent*) override;
 
 private:
     QImage picture_;

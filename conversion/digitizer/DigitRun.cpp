@@ -58,7 +58,7 @@ bool DigitRun::start(double z, const QString& path, QString* error)
     }
     state_.Digit_Running = 1;
     state_.Digit_Z_Value = z;
-    state_.Digit_XYZ_File = path;
+    state_.Digit_XYZ_File = QFileInfo(path).absoluteFilePath();   // no picture yet: the current folder
     state_.Digit_Count = 0;
     state_.Digit_Points.clear();
     return true;

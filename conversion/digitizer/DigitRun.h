@@ -44,7 +44,9 @@ public:
     QString outputPath(double z) const;
 
     // Creates (or empties) `path` and keeps it open; the run is open with
-    // Digit_Z_Value = z, Digit_XYZ_File = path and no points. False with
+    // Digit_Z_Value = z, Digit_XYZ_File = path (made absolute: a relative
+    // path, before any picture gave Work_Folder, is in the current folder)
+    // and no points. False with
     // *error when the file cannot be created: nothing then changes.
     bool start(double z, const QString& path, QString* error = nullptr);
 

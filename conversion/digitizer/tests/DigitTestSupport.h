@@ -3,9 +3,9 @@
 // digitizer reads (and some it must refuse), and small file helpers.
 
 #include "common/Wmf.h"
+#include "conversion/hub/tests/ConvHubTestSupport.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -25,17 +25,8 @@ inline QImage testImage(int w, int h)
     return img;
 }
 
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using convtest::bytesOf;
+using convtest::writeBytes;
 
 // A placeable metafile of the given records (function, parameter bytes),
 // with a correct metafile header and end record: what other writers may make.

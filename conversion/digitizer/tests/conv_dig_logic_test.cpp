@@ -9,7 +9,6 @@
 #include "conversion/digitizer/DigitScale.h"
 #include "conversion/digitizer/DigitSettings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,15 +19,6 @@ using namespace conv;
 using namespace digtest;
 
 namespace {
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "conv_dig_logic_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 QString iniWith(const QTemporaryDir& dir, const QByteArray& text)
 {
@@ -303,6 +293,20 @@ TEST(ConvDigRun, AFileThatCannotBeCreatedChangesNothing)
     EXPECT_FALSE(run.isOpen());
 }
 
+TEST(ConvDigRun, WithoutAPictureTheFileGoesIntoTheCurrentFolder)
+{
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    Global_State g;   // no Work_Folder yet
+    DigitRun run(g);
+    EXPECT_TRUE(run.start(3, run.outputPath(3)));
+    run.end();
+    QDir::setCurrent(before);
+    EXPECT_EQ(g.Digit_XYZ_File, QFileInfo(dir.filePath("3.dat")).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("3.dat")));
+}
+
 TEST(ConvDigRun, ANewRunEmptiesItsFile)
 {
     QTemporaryDir dir;
@@ -320,7 +324,7 @@ TEST(ConvDigRun, ANewRunEmptiesItsFile)
 
 TEST(ConvDigPicture, WriterMetafilesReadBackPixelIdentical)
 {
-    ensureApp();
+    convtest::ensureApp();
     for (QSize size : {QSize(1, 1), QSize(3, 2), QSize(200, 100), QSize(37, 91)}) {
         const QImage source = testImage(size.width(), size.height());
         QString error;
@@ -332,7 +336,7 @@ TEST(ConvDigPicture, WriterMetafilesReadBackPixelIdentical)
 
 TEST(ConvDigPicture, MetafileNaturalSizeFollowsItsUnitsPerInch)
 {
-    ensureApp();
+    convtest::ensureApp();
     const QImage source = testImage(80, 40);
     EXPECT_EQ(readWmfBitmap(suite::placeableWmf(source, 192)).size(), QSize(40, 20));
     EXPECT_EQ(readWmfBitmap(suite::placeableWmf(source, 48)).size(), QSize(160, 80));
@@ -340,7 +344,7 @@ TEST(ConvDigPicture, MetafileNaturalSizeFollowsItsUnitsPerInch)
 
 TEST(ConvDigPicture, DibStretchBltWithAPalette)
 {
-    ensureApp();
+    convtest::ensureApp();
     const QByteArray dib = dib1(10, 4, qRgb(255, 0, 0), qRgb(0, 0, 255));
     const QByteArray file = placeable({{suite::wmf::SetMapMode, QByteArray("\x08\x00", 2)},
                                        {0x0B41, dibStretchBltParams(10, 4, dib)}},
@@ -355,7 +359,7 @@ TEST(ConvDigPicture, DibStretchBltWithAPalette)
 
 TEST(ConvDigPicture, OtherMetafilesAreRefused)
 {
-    ensureApp();
+    convtest::ensureApp();
     const QByteArray good = suite::placeableWmf(testImage(20, 10));
     suite::WmfRecorder vector(100, 100, 96);
     vector.selectPen(suite::wmf::PenSolid, 1, 0);
@@ -394,7 +398,7 @@ TEST(ConvDigPicture, OtherMetafilesAreRefused)
 
 TEST(ConvDigPicture, FilesOfEveryFormat)
 {
-    ensureApp();
+    convtest::ensureApp();
     QTemporaryDir dir;
     const QImage source = testImage(200, 100);
     ASSERT_TRUE(source.save(dir.filePath("a.bmp"), "BMP"));

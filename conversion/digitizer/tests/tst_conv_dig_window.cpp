@@ -440,6 +440,30 @@ private slots:
         QCOMPARE(fileLines(f.path("100.dat")).last(), " 12" + QString(11, ' ') + "-12" + QString(11, ' ') + " 100 ");
     }
 
+    void aDoubleClickIsOneClick()
+    {
+        Fixture f;
+        f.show(f.picture("map.bmp", 200, 100));
+        auto send = [&](QEvent::Type type) {
+            const QPointF p(40, 30);
+            QMouseEvent e(type, p, f.w->Image2->mapToGlobal(p), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.w->Image2, &e);
+        };
+        auto doubleClick = [&] {
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                   QEvent::MouseButtonRelease})
+                send(t);
+        };
+        f.prompts.inputs.push_back(QStringLiteral("100"));
+        doubleClick();   // starts the run, as the help says; asks once
+        QCOMPARE(f.g().Digit_Running, qint16(1));
+        QCOMPARE(f.prompts.asked.size(), 1);
+        doubleClick();   // one point
+        QCOMPARE(f.g().Digit_Count, 1);
+        QCOMPARE(fileLines(f.path("100.dat")), QStringList{" 20" + QString(11, ' ') + " 30" + QString(11, ' ') + " 100 "});
+    }
+
     void askForZ()
     {
         Fixture f;
