@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -94,6 +95,13 @@ Answer QtPrompts::message(const QString& title, const QString& text, Icon icon, 
         box.addButton(toQt(a));
     box.setDefaultButton(toQt(answers.front()));
     box.setEscapeButton(box.button(toQt(cancelLike(buttons))));
+    // A short text makes the box narrower than its title, which the window
+    // manager then cuts ("Dodaror ... arava 1.0"): keep room for the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(title) * 6 / 5 + 120;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     const int pressed = box.exec();
     for (Answer a : answers)
         if (pressed == toQt(a))
