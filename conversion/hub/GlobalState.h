@@ -76,13 +76,12 @@ struct Global_State {
     QStringList Addition_Paths;    // the full paths of the files to add
 
     // --- digitizer --------------------------------------------------------------
-    static constexpr int Digit_Max_Points = 1000;
     qint16 Digit_Decimals = 0;
     qint16 Digit_Line_Width = 0;
     qint32 Digit_Line_Color = 0;   // R + 256 G + 65536 B
     qint16 Digit_Running = 0;      // 1 while a digitizing run is open
-    qint16 Digit_Count = 0;        // points taken in the current run
-    std::vector<QPointF> Digit_Points;   // at most Digit_Max_Points
+    qint32 Digit_Count = 0;        // points taken in the current run (no upper limit)
+    std::vector<QPointF> Digit_Points;   // point n is Digit_Points[n - 1]
     float Digit_Last_X = 0;
     float Digit_Last_Y = 0;
     double Digit_Z_Value = 0;
