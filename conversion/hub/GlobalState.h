@@ -68,7 +68,8 @@ struct Global_State {
     std::vector<float> Trace_Float2;
     QByteArray Header_Bytes;       // a raw header block (240 bytes for an SU trace)
     FloatMatrix Trace_Matrix;      // samples x traces
-    std::vector<std::vector<QVariant>> Ascii_Matrix;   // comma-separated ASCII converter: [trace][sample]
+    // (the comma-separated ASCII converter holds its table as floats in its
+    // decoder, rec::CommaTableDecoder, for the length of one conversion)
 
     // --- file lists of the appending and extraction windows --------------------
     qint16 Nb_SU_Files = 0;        // files of the SU appending window's selection

@@ -14,7 +14,8 @@ namespace conv {
 class Registry;
 
 // Registers abem, Ambrogeo, Bison, Quellmar, pasi, SEGB, DOLANG, es1225, oyo
-// and sisforme (conversion/CMakeLists.txt: conversion_part()).
+// and sisforme, and the windows of RadarWindows.h (XASCII2SU, ASCII2SU, DT1,
+// Radar_F, DZT2, DZT) (conversion/CMakeLists.txt: conversion_part()).
 void registerRecorders(Registry& registry);
 
 // ABEM Mark 3 ("ABEM mark 3 to SU "); unloads after a successful conversion.

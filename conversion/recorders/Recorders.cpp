@@ -1,5 +1,6 @@
-// The seismograph converters' part of the conversion utility.
+// The seismograph, sample-table and radar converters' part of the conversion utility.
 #include "conversion/hub/Registry.h"
+#include "conversion/recorders/RadarWindows.h"
 #include "conversion/recorders/RecorderWindows.h"
 
 namespace conv {
@@ -16,6 +17,12 @@ void registerRecorders(Registry& r)
     r.registerWindow(target::es1225, [](Hub& hub) { return new Es1225(hub); });
     r.registerWindow(target::oyo, [](Hub& hub) { return new Oyo(hub); });
     r.registerWindow(target::sisforme, [](Hub& hub) { return new Sisforme(hub); });
+    r.registerWindow(target::XASCII2SU, [](Hub& hub) { return new XAscii2Su(hub); });
+    r.registerWindow(target::ASCII2SU, [](Hub& hub) { return new Ascii2Su(hub); });
+    r.registerWindow(target::DT1, [](Hub& hub) { return new Dt1(hub); });
+    r.registerWindow(target::Radar_F, [](Hub& hub) { return new RadarF(hub); });
+    r.registerWindow(target::DZT2, [](Hub& hub) { return new Dzt2(hub); });
+    r.registerWindow(target::DZT, [](Hub& hub) { return new Dzt(hub); });
 }
 
 } // namespace conv

@@ -14,14 +14,22 @@ namespace su = suite::su;
 QByteArray traceHeader(const TraceWords& w)
 {
     QByteArray h(su::HeaderBytes, '\0');
+    suite::putInt32LE(h, su::Tracl, w.tracl);
+    suite::putInt32LE(h, su::Tracr, w.tracr);
     suite::putInt32LE(h, su::Fldr, w.fldr);
     suite::putInt32LE(h, su::Tracf, w.tracf);
+    suite::putInt32LE(h, 16, w.ep);
+    suite::putInt32LE(h, su::Cdp, w.cdp);
+    suite::putInt32LE(h, 24, w.cdpt);
     suite::putInt16LE(h, su::Trid, w.trid);
     suite::putInt16LE(h, 30, w.nvs);
     suite::putInt16LE(h, su::Nhs, w.nhs);
     suite::putInt16LE(h, su::Duse, w.duse);
+    suite::putInt32LE(h, su::Offset, w.offset);
+    suite::putInt16LE(h, su::Scalco, w.scalco);
     suite::putInt32LE(h, su::Sx, w.sx);
     suite::putInt32LE(h, su::Sy, w.sy);
+    suite::putInt32LE(h, su::Gx, w.gx);
     suite::putInt16LE(h, su::Delrt, w.delrt);
     suite::putInt16LE(h, su::Ns, w.ns);
     suite::putInt16LE(h, su::Dt, w.dt);
@@ -32,7 +40,21 @@ QByteArray traceHeader(const TraceWords& w)
     suite::putInt16LE(h, 158, w.day);
     suite::putInt16LE(h, 160, w.hour);
     suite::putInt16LE(h, 162, w.minute);
+    suite::putFloatLE(h, 180, w.d1);
+    suite::putFloatLE(h, 188, w.d2);
     return h;
+}
+
+void stampWords(const QDateTime& stamp, TraceWords& w)
+{
+    if (!stamp.isValid())
+        return;
+    const QDate d = stamp.date();
+    const QTime t = stamp.time();
+    w.year = qint16(d.year() % 100);
+    w.day = qint16((d.month() - 1) * 30 + d.day());
+    w.hour = qint16(t.hour());
+    w.minute = qint16(t.minute());
 }
 
 TraceWords sharedWords(const DecodeParams& p, const EntryPlace& place, qint32 channel)

@@ -125,21 +125,34 @@ public:
 
 // --- what every decoder uses -------------------------------------------------
 
-// The header words of one trace; every other byte of the header is 0.
+// The header words of one trace; every other byte of the header is 0. The
+// seismograph formats leave tracl, tracr, ep, cdp, cdpt, offset, scalco, gx,
+// d1 and d2 at 0; the radar and sample-table formats (RadarDecoders.h) set
+// them.
 struct TraceWords {
+    qint32 tracl = 0, tracr = 0;
     qint32 fldr = 0;
     qint32 tracf = 0;
+    qint32 ep = 0, cdp = 0, cdpt = 0;
     qint16 trid = 1;
     qint16 nvs = 1;
     qint16 nhs = 1;
     qint16 duse = 0;
+    qint32 offset = 0;
+    qint16 scalco = 0;
     qint16 ns = 0;
     qint16 dt = 0;
     qint16 year = 0, day = 0, hour = 0, minute = 0;
-    qint32 sx = 0, sy = 0;
+    qint32 sx = 0, sy = 0, gx = 0;
     qint16 delrt = 0, nofilf = 0, lcf = 0, hcf = 0;
+    float d1 = 0, d2 = 0;
 };
 QByteArray traceHeader(const TraceWords& words);
+
+// The date words of a file time: year = its last two digits, day = (month -
+// 1) * 30 + day of month, hour and minute; nothing for an invalid time. Taken
+// from the time itself, never from a locale's date text.
+void stampWords(const QDateTime& stamp, TraceWords& words);
 
 // The shared words of trace `channel` of a record: fldr = place.record,
 // tracf = channel, ns and dt from the parameters.

@@ -91,8 +91,7 @@ public:
 // items (separated by commas or line ends) are the samples, as floats. The info
 // file (.ADT) is what probe() reads: items 5 channels, 6 records, 8 the
 // recording time in ms, 9 samples; interval = time / samples * 1000. Traces:
-// nvs = nhs = 0, and the date words of params.stamp (year's last two digits,
-// day (month - 1) * 30 + day of month, hour, minute).
+// nvs = nhs = 0, and the date words of params.stamp (stampWords).
 class DolangDecoder final : public RecordDecoder {
 public:
     QString format() const override { return QStringLiteral("Dolang"); }
@@ -100,7 +99,6 @@ public:
     Proposal probe(const QByteArray& infoFile) const override;
     DecodeResult decode(const QByteArray& bytes, const DecodeParams& params, const EntryPlace& place,
                         TraceSink& sink) const override;
-    static void stampWords(const QDateTime& stamp, TraceWords& words);
 };
 
 // ES-1225 (SEG-1 layout): one record per file, channel blocks of B = 2 ns + 48

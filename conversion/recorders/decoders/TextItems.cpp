@@ -61,6 +61,8 @@ std::optional<QByteArrayView> TextItems::next()
         ++pos_;
         return QByteArrayView();
     }
+    if (quotes_ && text_[pos_] == '"')
+        return quoted();
     const qsizetype start = pos_;
     while (pos_ < n) {
         const char c = text_[pos_];
@@ -78,6 +80,24 @@ std::optional<QByteArrayView> TextItems::next()
     if (after < n && text_[after] == ',')
         pos_ = after + 1;
     return text_.sliced(start, stop - start);
+}
+
+std::optional<QByteArrayView> TextItems::quoted()
+{
+    const qsizetype n = text_.size();
+    const qsizetype start = pos_ + 1;
+    qsizetype close = text_.indexOf('"', start);
+    if (close < 0)
+        close = n;
+    const QByteArrayView item = text_.sliced(start, close - start);
+    // pass over the rest up to the separator; a comma belongs to this item
+    pos_ = close + 1;
+    while (pos_ < n && text_[pos_] != ',' && !isLineEnd(text_[pos_]))
+        ++pos_;
+    if (pos_ < n && text_[pos_] == ',')
+        ++pos_;
+    pos_ = qMin(pos_, n);
+    return item;
 }
 
 std::optional<double> TextItems::nextNumber()

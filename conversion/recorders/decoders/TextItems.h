@@ -8,7 +8,12 @@
 // line ends before an item are passed over (empty lines give no item); an
 // item ends at the next separator, its trailing blanks dropped; one comma
 // after an item (blanks allowed before it) belongs to that item, so
-// "1, 2,,3" gives 1, 2, an empty item and 3. Quotes are not special.
+// "1, 2,,3" gives 1, 2, an empty item and 3. Quotes are not special, except
+// with CommaLineEndQuoted (the rule of delimited text tables): an item that
+// starts with '"' runs to the next '"' (commas and line ends inside it are
+// part of it; no closing quote: to the end of the text), the quotes are not
+// part of the item, and whatever stands after the closing quote up to the next
+// comma or line end is passed over.
 //
 // Numbers follow the suite's reading rule (suite::leadingNumber: blanks
 // anywhere ignored, the longest leading number taken). The rule shared by
@@ -34,6 +39,7 @@ public:
     qsizetype position() const { return pos_; }
 
 private:
+    std::optional<QByteArrayView> quoted();
     QByteArrayView text_;
     qsizetype pos_;
 };
@@ -41,12 +47,13 @@ private:
 // The first `count` lines (fewer when the text has fewer).
 QList<QByteArrayView> firstLines(QByteArrayView text, int count);
 
-enum class ItemSeparators { CommaLineEnd, CommaBlankLineEnd };
+enum class ItemSeparators { CommaLineEnd, CommaBlankLineEnd, CommaLineEndQuoted };
 
 class TextItems {
 public:
     TextItems(QByteArrayView text, ItemSeparators separators, qsizetype from = 0)
-        : text_(text), blankSeparates_(separators == ItemSeparators::CommaBlankLineEnd), pos_(from)
+        : text_(text), blankSeparates_(separators == ItemSeparators::CommaBlankLineEnd),
+          quotes_(separators == ItemSeparators::CommaLineEndQuoted), pos_(from)
     {
     }
     // The next item's text; std::nullopt at the end of the text.
@@ -60,8 +67,10 @@ public:
     qsizetype position() const { return pos_; }
 
 private:
+    std::optional<QByteArrayView> quoted();
     QByteArrayView text_;
     bool blankSeparates_;
+    bool quotes_;
     qsizetype pos_;
     qint64 items_ = 0;
     qint64 nonNumbers_ = 0;

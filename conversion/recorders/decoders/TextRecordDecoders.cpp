@@ -89,18 +89,6 @@ Proposal DolangDecoder::probe(const QByteArray& infoFile) const
     return p;
 }
 
-void DolangDecoder::stampWords(const QDateTime& stamp, TraceWords& w)
-{
-    if (!stamp.isValid())
-        return;
-    const QDate d = stamp.date();
-    const QTime t = stamp.time();
-    w.year = qint16(d.year() % 100);
-    w.day = qint16((d.month() - 1) * 30 + d.day());
-    w.hour = qint16(t.hour());
-    w.minute = qint16(t.minute());
-}
-
 DecodeResult DolangDecoder::decode(const QByteArray& bytes, const DecodeParams& params, const EntryPlace& place,
                                    TraceSink& sink) const
 {
@@ -116,7 +104,7 @@ DecodeResult DolangDecoder::decode(const QByteArray& bytes, const DecodeParams& 
     TraceWords words = sharedWords(params, place, place.channel);
     words.nvs = 0;
     words.nhs = 0;
-    stampWords(params.stamp, words);
+    rec::stampWords(params.stamp, words);
     if (!sink.put(traceHeader(words), samples)) {
         r.error = sinkFailed();
         return r;
