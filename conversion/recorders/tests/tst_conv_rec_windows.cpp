@@ -98,7 +98,10 @@ private slots:
             {"abem", "ABEM mark 3 to SU "}, {"Ambrogeo", "Ambrogeo files"}, {"Bison", "Bison 5000"},
             {"Quellmar", "Bison2 conversion using Quellmar"}, {"pasi", "LCM-112"}, {"SEGB", "SEG_B to SU"},
             {"DOLANG", "Dolang to SU ver. 1.2"}, {"es1225", " SEG-1 / ES-1225 to SU (min=2 records)"},
-            {"oyo", "OYO McSEIS 170 to SU conversion"}, {"sisforme", "Harrowmere Seismic file converter"}};
+            {"oyo", "OYO McSEIS 170 to SU conversion"}, {"sisforme", "Harrowmere Seismic file converter"},
+            {"XASCII2SU", "ASCII to SU"}, {"ASCII2SU", "ASCII to SU"}, {"DT1", "Radar EKKO DT1 to SU"},
+            {"Radar_F", "RAMAC  file conversion"}, {"DZT2", "GSSI DZT file conversion"},
+            {"DZT", "GSSI Radar DZT to SU"}};
         QCOMPARE(r.windowNames().size(), windows.size());
         for (const auto& [name, caption] : windows) {
             QWidget* w = r.show(name);
