@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace conv {
 
@@ -23,16 +26,41 @@ ConversionOutcome failed(int number, const QString& detail)
     return out;
 }
 
-class WriterSink final : public rec::TraceSink {
+// Traces gathered in memory, each its 240 header bytes and its samples as
+// little-endian floats, and written to the output a few megabytes at a time
+// (a profile has tens of thousands of small traces).
+class ChunkSink final : public rec::TraceSink {
 public:
-    explicit WriterSink(suite::SuTraceWriter& writer) : writer_(writer) {}
+    ChunkSink(QIODevice& out, const QString& name) : out_(out), name_(name) { chunk_.reserve(kChunk + (1 << 18)); }
     bool put(const QByteArray& header, const std::vector<float>& samples) override
     {
-        return writer_.write(header, samples);
+        if (header.size() != suite::su::HeaderBytes) {
+            error_ = QStringLiteral("%1: a trace header of %2 bytes").arg(name_).arg(header.size());
+            return false;
+        }
+        const qsizetype at = chunk_.size();
+        chunk_.resize(at + suite::su::HeaderBytes + 4 * qsizetype(samples.size()));
+        std::memcpy(chunk_.data() + at, header.constData(), suite::su::HeaderBytes);
+        qToLittleEndian<float>(samples.data(), qsizetype(samples.size()), chunk_.data() + at + suite::su::HeaderBytes);
+        return chunk_.size() < kChunk || flush();
     }
+    bool flush()
+    {
+        if (!chunk_.isEmpty() && out_.write(chunk_) != chunk_.size()) {
+            error_ = QStringLiteral("%1: cannot write (%2)").arg(name_, out_.errorString());
+            return false;
+        }
+        chunk_.truncate(0);
+        return true;
+    }
+    QString errorString() const { return error_; }
 
 private:
-    suite::SuTraceWriter& writer_;
+    static constexpr qsizetype kChunk = qsizetype(4) << 20;
+    QIODevice& out_;
+    QString name_;
+    QByteArray chunk_;
+    QString error_;
 };
 
 } // namespace
@@ -142,13 +170,12 @@ ConversionOutcome runProfileConversion(const ProfileJob& job)
     const bool written = suite::rewriteFile(
         job.output,
         [&](QIODevice& device, QString& why) {
-            suite::SuTraceWriter writer(device, job.output);
-            WriterSink sink(writer);
+            ChunkSink sink(device, job.output);
             const rec::DecodeResult r = job.decoder->decode(in, job.params, sink, job.progress);
             out.traces = r.traces;
-            if (r.error) {
-                out = !writer.errorString().isEmpty()
-                          ? failed(rec::failure::NotWritable, writer.errorString())
+            if (r.error || !sink.flush()) {
+                out = !sink.errorString().isEmpty()
+                          ? failed(rec::failure::NotWritable, sink.errorString())
                           : failed(r.error->number, QStringLiteral("%1: %2").arg(job.input, r.error->detail));
                 return false;
             }
