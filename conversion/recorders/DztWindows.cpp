@@ -66,7 +66,7 @@ Dzt2::Dzt2(Hub& hub) : RadarWindow(hub, QStringLiteral("GSSI DZT file conversion
         this);
     step1->setObjectName(QStringLiteral("Command3"));
     grid_->addWidget(step1, 0, 0, 1, 2);
-    connect(step1, &QPushButton::clicked, this, &Dzt2::Command3_Click);
+    connect(step1, &QPushButton::clicked, this, owned(&Dzt2::Command3_Click));
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(QPixmap::fromImage(exportSettingsImage()));
@@ -76,7 +76,7 @@ Dzt2::Dzt2(Hub& hub) : RadarWindow(hub, QStringLiteral("GSSI DZT file conversion
     auto* step2 = new WrappingButton(QStringLiteral("Step 2: Convert ASCII data to SEISMIC UNIX format"), this);
     step2->setObjectName(QStringLiteral("Command1"));
     grid_->addWidget(step2, 2, 0, 1, 2);
-    connect(step2, &QPushButton::clicked, this, &Dzt2::Command1_Click);
+    connect(step2, &QPushButton::clicked, this, owned(&Dzt2::Command1_Click));
     finishLayout();
 }
 
@@ -137,14 +137,14 @@ Dzt::Dzt(Hub& hub) : RadarWindow(hub, QStringLiteral("GSSI Radar DZT to SU"), "D
     centreOnShow(true);
     int row = 0;
     connect(addButton("Command1", QStringLiteral("Input file"), row, 0, 1), &QPushButton::clicked, this,
-            &Dzt::Choix_IP);
+            owned(&Dzt::Choix_IP));
     Text1 = addText("Text1", QStringLiteral(" "), QString(), row++);
     Text1->setMinimumWidth(360);
-    onDoubleClick(Text1, [this] { Choix_IP(); });
+    onDoubleClick(Text1, owned(&Dzt::Choix_IP));
     connect(addButton("Command2", QStringLiteral("Output file"), row, 0, 1), &QPushButton::clicked, this,
-            &Dzt::Choix_OP);
+            owned(&Dzt::Choix_OP));
     Text2 = addText("Text2", QStringLiteral(" "), QString(), row++);
-    onDoubleClick(Text2, [this] { Choix_OP(); });
+    onDoubleClick(Text2, owned(&Dzt::Choix_OP));
     Text3 = addBox("Text3", nullptr, QStringLiteral("Number of samples"), QStringLiteral("512"), QString(), row++);
     filterKeys(Text3, QStringLiteral("0123456789"));
     Text4 = addBox("Text4", nullptr, QStringLiteral("Sampling rate (nS)"), QStringLiteral("0"), QString(), row++);
@@ -162,9 +162,9 @@ Dzt::Dzt(Hub& hub) : RadarWindow(hub, QStringLiteral("GSSI Radar DZT to SU"), "D
     Text9 = addBox("Text9", nullptr, QStringLiteral("Constante"), QStringLiteral("1024"), QString(), row++);
     ProgressBar1 = addProgress("ProgressBar1", row++, true);
     connect(addButton("Command3", QStringLiteral("Convert"), row++), &QPushButton::clicked, this,
-            &Dzt::Command3_Click);
+            owned(&Dzt::Command3_Click));
     connect(addButton("Command5", QStringLiteral("Info"), row, 0, 1), &QPushButton::clicked, this,
-            &Dzt::Command5_Click);
+            owned(&Dzt::Command5_Click));
     connect(addButton("Command4", QStringLiteral("Exit"), row++, 1, 1), &QPushButton::clicked, this, &QWidget::close);
     connect(Text8, &QLineEdit::textChanged, this, &Dzt::Text8_Change);
     finishLayout();

@@ -105,13 +105,13 @@ Dt1::Dt1(Hub& hub) : RadarWindow(hub, QStringLiteral("Radar EKKO DT1 to SU"), "D
     centreOnShow(true);
     int row = 0;
     connect(addButton("Command1", QStringLiteral("Input file"), row, 0, 1), &QPushButton::clicked, this,
-            &Dt1::Choix_IP);
+            owned(&Dt1::Choix_IP));
     Text1 = addText("Text1", QStringLiteral(" "), QString(), row++);
     Text1->setMinimumWidth(360);
-    onDoubleClick(Text1, [this] { Choix_IP(); });
+    onDoubleClick(Text1, owned(&Dt1::Choix_IP));
     addButton("Command2", QStringLiteral("Output file"), row, 0, 1);   // no handler
     Text2 = addText("Text2", QStringLiteral(" "), QString(), row++);
-    onDoubleClick(Text2, [this] { Choix_OP(); });
+    onDoubleClick(Text2, owned(&Dt1::Choix_OP));
     Text8 = addBox("Text8", nullptr, QStringLiteral("Number of channel"), QStringLiteral(" "), QString(), row++);
     Text6 = addBox("Text6", nullptr, QStringLiteral("Samples per trace"), QStringLiteral(" 480"), QString(), row++);
     Text5 = addBox("Text5", nullptr, QStringLiteral("Sampling rate (nS)"), QStringLiteral(" 4"), QString(), row++);
@@ -125,9 +125,9 @@ Dt1::Dt1(Hub& hub) : RadarWindow(hub, QStringLiteral("Radar EKKO DT1 to SU"), "D
     RichTextBox1 = addHeaderBox("RichTextBox1", row++);
     ProgressBar1 = addProgress("ProgressBar1", row++, true);
     connect(addButton("Command5", QStringLiteral("Info"), row, 0, 1), &QPushButton::clicked, this,
-            &Dt1::Command5_Click);
+            owned(&Dt1::Command5_Click));
     connect(addButton("Command3", QStringLiteral("Convert"), row++, 1, 1), &QPushButton::clicked, this,
-            &Dt1::Command3_Click);
+            owned(&Dt1::Command3_Click));
     finishLayout();
 }
 
@@ -263,11 +263,11 @@ RadarF::RadarF(Hub& hub) : RadarWindow(hub, QStringLiteral("RAMAC  file conversi
 {
     int row = 0;
     connect(addButton("Command3", QStringLiteral("Input RAMAC file"), row, 0, 1), &QPushButton::clicked, this,
-            &RadarF::Lit_RAMAC);
+            owned(&RadarF::Lit_RAMAC));
     Text1 = addText("Text1", QStringLiteral("XXX"), QStringLiteral("Click here and select the first channel of your record"),
                     row++);
     Text1->setMinimumWidth(360);
-    onDoubleClick(Text1, [this] { Lit_RAMAC(); });
+    onDoubleClick(Text1, owned(&RadarF::Lit_RAMAC));
     Text5 = addBox("Text5", nullptr, QStringLiteral("Output SU file name"), QStringLiteral("*.SU"), QString(), row++);
     Text2 = addBox("Text2", nullptr, QStringLiteral("Number of channel"), QStringLiteral(" "), QString(), row++);
     Text6 = addBox("Text6", nullptr, QStringLiteral("Samples per trace"), QStringLiteral(" 480"), QString(), row++);
@@ -280,7 +280,7 @@ RadarF::RadarF(Hub& hub) : RadarWindow(hub, QStringLiteral("RAMAC  file conversi
     RichTextBox1 = addHeaderBox("RichTextBox1", row++);
     ProgressBar1 = addProgress("ProgressBar1", row++, true);
     connect(addButton("Command1", QStringLiteral("Convert"), row++), &QPushButton::clicked, this,
-            &RadarF::Command1_Click);
+            owned(&RadarF::Command1_Click));
     connect(Text1, &QLineEdit::textChanged, this, &RadarF::Text1_Change);
     finishLayout();
 }

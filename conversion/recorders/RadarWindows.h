@@ -11,6 +11,7 @@
 // Each event procedure is a short call into the decoders (RadarDecoders.h),
 // RecordConversion (the tables) and RadarConversion (the profiles).
 
+#include "common/Prompts.h"
 #include "conversion/recorders/RadarConversion.h"
 #include "conversion/recorders/RecorderWindow.h"
 
@@ -26,6 +27,17 @@ class RadarWindow : public RecorderWindow {
     Q_OBJECT
 protected:
     RadarWindow(Hub& hub, const QString& caption, const char* formName);
+
+    // An event procedure run with this window as the owner of its dialogs and
+    // message boxes (so they come up over it, and it stays in front after).
+    template <class W>
+    std::function<void()> owned(void (W::*procedure)())
+    {
+        return [this, procedure] {
+            const suite::PromptsOwner owner(prompts(), this);
+            (static_cast<W*>(this)->*procedure)();
+        };
+    }
 
     // While the box's value (rounded, halves to even) is 0: the input box
     // `prompt` with `preset` (the box's own text when null), whose answer the

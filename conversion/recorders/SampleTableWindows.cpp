@@ -47,11 +47,11 @@ XAscii2Su::XAscii2Su(Hub& hub) : RadarWindow(hub, QStringLiteral("ASCII to SU"),
 {
     int row = 0;
     connect(addButton("Command1", QStringLiteral("Input file"), row++), &QPushButton::clicked, this,
-            &XAscii2Su::Command1_Click);
+            owned(&XAscii2Su::Command1_Click));
     List1 = addList("List1", row++);
     Command2 = addButton("Command2", QStringLiteral("Output file"), row, 0, 1);
     Command2->setEnabled(false);   // as shipped
-    connect(Command2, &QPushButton::clicked, this, &XAscii2Su::Command2_Click);
+    connect(Command2, &QPushButton::clicked, this, owned(&XAscii2Su::Command2_Click));
     Text2 = addText("Text2", QStringLiteral(" "), QString(), row++);
     Text3 = addBox("Text3", nullptr, QStringLiteral("Number of samples"), QStringLiteral("512"), QString(), row++);
     Text5 = addBox("Text5", nullptr, QStringLiteral("Trace number"), QStringLiteral("0"), QString(), row++);
@@ -59,9 +59,9 @@ XAscii2Su::XAscii2Su(Hub& hub) : RadarWindow(hub, QStringLiteral("ASCII to SU"),
     Check1 = addTick("Check1", QStringLiteral("Radar file"), row++);
     ProgressBar1 = addProgress("ProgressBar1", row++, true);
     connect(addButton("Command3", QStringLiteral("Convert"), row++), &QPushButton::clicked, this,
-            &XAscii2Su::Command3_Click);
+            owned(&XAscii2Su::Command3_Click));
     connect(addButton("Command5", QStringLiteral("Info"), row, 0, 1), &QPushButton::clicked, this,
-            &XAscii2Su::Command5_Click);
+            owned(&XAscii2Su::Command5_Click));
     connect(addButton("Command4", QStringLiteral("Exit"), row++, 1, 1), &QPushButton::clicked, this, &QWidget::close);
     finishLayout();
 }
@@ -167,11 +167,11 @@ Ascii2Su::Ascii2Su(Hub& hub) : RadarWindow(hub, QStringLiteral("ASCII to SU"), "
 {
     int row = 0;
     connect(addButton("Command1", QStringLiteral("Input file"), row, 0, 1), &QPushButton::clicked, this,
-            &Ascii2Su::Command1_Click);
+            owned(&Ascii2Su::Command1_Click));
     Text1 = addText("Text1", QStringLiteral(" "), QString(), row++);
     Text1->setMinimumWidth(360);
     connect(addButton("Command2", QStringLiteral("Output file"), row, 0, 1), &QPushButton::clicked, this,
-            &Ascii2Su::Command2_Click);
+            owned(&Ascii2Su::Command2_Click));
     Text2 = addText("Text2", QStringLiteral(" "), QString(), row++);
     Text3 = addBox("Text3", nullptr, QStringLiteral("Number of samples"), QStringLiteral("512"), QString(), row++);
     Text5 = addBox("Text5", nullptr, QStringLiteral("Trace number"), QStringLiteral("0"), QString(), row++);
@@ -179,9 +179,9 @@ Ascii2Su::Ascii2Su(Hub& hub) : RadarWindow(hub, QStringLiteral("ASCII to SU"), "
     Check1 = addTick("Check1", QStringLiteral("DZT Radar file"), row++);
     ProgressBar1 = addProgress("ProgressBar1", row++, true);
     connect(addButton("Command3", QStringLiteral("Convert"), row++), &QPushButton::clicked, this,
-            &Ascii2Su::Command3_Click);
+            owned(&Ascii2Su::Command3_Click));
     connect(addButton("Command5", QStringLiteral("Info"), row, 0, 1), &QPushButton::clicked, this,
-            &Ascii2Su::Command5_Click);
+            owned(&Ascii2Su::Command5_Click));
     connect(addButton("Command4", QStringLiteral("Exit"), row++, 1, 1), &QPushButton::clicked, this, &QWidget::close);
     finishLayout();
 }
