@@ -1,0 +1,31 @@
+#pragma once
+// Checks the SU file tools make before they touch a file, and the checks of a
+// module's output after a batch, with the messages they show.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace sutools {
+
+// A progress report: done out of total (called now and then, not per byte).
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// "<path> does not exists !" when the path names no file (an empty path
+// included); std::nullopt when it does.
+std::optional<QString> missingInput(const QString& path);
+
+// True when the output names one of the inputs (links, relative parts and
+// other spellings resolved).
+bool namesAnInput(const QString& output, const QStringList& inputs);
+
+// A module's SU output: present, ns >= 1 and a whole number of traces of that
+// length (at least `minTraces`). std::nullopt when sound, else why not.
+std::optional<QString> checkWholeTraces(const QString& path, qint64 minTraces = 1);
+
+// The trace count of a sound SU output (checkWholeTraces passed), else 0.
+qint64 wholeTraceCount(const QString& path);
+
+} // namespace sutools
