@@ -49,6 +49,8 @@ public:
     std::shared_ptr<SuToolHost> sharedHost() const { return host_; }
     // True while a run of this window goes on (a second one is refused).
     bool isRunning() const { return running_; }
+    // Centres the window on the host's owner (or the screen).
+    void centre();
 
 protected:
     suite::Prompts& prompts() { return host_->prompts(); }
@@ -71,7 +73,6 @@ protected:
     // Shows the window's layout at its natural size, not resizable, and
     // centres it on the host's owner (or the screen).
     void finishLayout();
-    void centre();
 
     // The guard of a run: refuses (with a box) when this window or the program
     // is busy; otherwise marks the run and sets the hourglass until it ends.
