@@ -248,7 +248,7 @@ TEST(Resize, RealRuns)
     for (const Case c : {Case{ResizeTab::Time, "suwind", 48, 51, 1000}, Case{ResizeTab::Channels, "suwind", 8, 100, 1000},
                          Case{ResizeTab::SampleRate, "suresamp", 48, 50, 2000}}) {
         if (!moduleBuilt(QString::fromLatin1(c.module))) {
-            std::cout << "[  SKIPPED ] " << c.module << " is not built yet\n";
+            std::cout << "note: " << c.module << " is not built yet; its run is left out\n";
             continue;
         }
         ResizeRequest q;
