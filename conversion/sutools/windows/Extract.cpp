@@ -81,6 +81,9 @@ Extract::Extract(std::shared_ptr<SuToolHost> host)
     Grid->setSelectionMode(QAbstractItemView::NoSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setMinimumHeight(240);
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setColumnWidth(0, Grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    Grid->setMinimumWidth(Grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000 yes")) + 40);
     Status = makeLabel("Status", QString());
     Status->setStyleSheet(QStringLiteral("color: red;"));
     Command3 = makeButton("Command3", QStringLiteral("Extract"));

@@ -79,7 +79,7 @@ void ProgressDisplay::paintEvent(QPaintEvent*)
 }
 
 ToolWindow::ToolWindow(std::shared_ptr<SuToolHost> host, const QString& formName, const QString& caption)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
     , host_(std::move(host))
 {

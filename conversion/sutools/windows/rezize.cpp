@@ -29,6 +29,7 @@ rezize::rezize(std::shared_ptr<SuToolHost> host)
 {
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setUsesScrollButtons(false);
     const auto page = [this](const QString& title, const QString& note,
                              const std::vector<std::pair<QString, QLineEdit*>>& rows, const QString& note2 = QString()) {
         auto* w = new QWidget(SSTab1);
