@@ -149,6 +149,7 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     suTools_ = std::make_unique<SuToolWindows>(st, prompts, window);
     SuToolWindows* suTools = suTools_.get();
     h.Show_Rezize = [suTools] { suTools->Show_Rezize(); };
+    h.Show_Editor = [suTools] { suTools->Show_Editor(); };
     launchers->Show_Extract = [suTools] { suTools->Show_Extract(); };
     launchers->Show_Substract = [suTools] { suTools->Show_Substract(); };
     launchers->Show_Editor = [window] { if (window->hooks.Show_Editor) window->hooks.Show_Editor(); };

@@ -73,7 +73,7 @@ private:
     std::unique_ptr<Separation> separation_;
     std::unique_ptr<Project> project_;
     std::unique_ptr<FilterWindowSlot> filter_;   // the filter window and its folders
-    std::unique_ptr<SuToolWindows> suTools_;     // extraction, subtraction, resize
+    std::unique_ptr<SuToolWindows> suTools_;     // extraction, subtraction, resize, editor
 };
 
 } // namespace tlx

@@ -94,6 +94,7 @@ suite::BatchResult TellurixToolHost::runBatch(const QString& batchFile, int)
 SuToolWindows::SuToolWindows(Program_State& state, suite::Prompts& prompts, QWidget* owner)
     : host_(std::make_shared<TellurixToolHost>(state, prompts, owner)), owner_(owner)
 {
+    host_->setEditor([this] { Show_Editor(); });
 }
 
 SuToolWindows::~SuToolWindows()
@@ -124,5 +125,6 @@ void showTool(QPointer<W>& slot, const std::shared_ptr<TellurixToolHost>& host, 
 void SuToolWindows::Show_Extract() { showTool(extract_, host_, owner_); }
 void SuToolWindows::Show_Substract() { showTool(substract_, host_, owner_); }
 void SuToolWindows::Show_Rezize() { showTool(rezize_, host_, owner_); }
+void SuToolWindows::Show_Editor() { showTool(editor_, host_, owner_); }
 
 } // namespace tlx

@@ -1,12 +1,14 @@
 #pragma once
 // tellurix's side of the SU tool windows built in conversion/sutools: the
-// trace extraction ("Extract trace"), subtraction ("Add file") and resize
-// ("Resample records", toolbar "rezize") windows, bound to Program_State, the
+// trace extraction ("Extract trace"), subtraction ("Add file"), resize
+// ("Resample records", toolbar "rezize") and text editor ("edit", "Edit TLX
+// file", "How to zoom", "History") windows, bound to Program_State, the
 // program's titles and prompts, Data_Folder for the dialogs and a batch runner
 // of its own. Each window is shown once per run and brought forward when open.
 
 #include "conversion/sutools/windows/Extract.h"
 #include "conversion/sutools/windows/SuToolHost.h"
+#include "conversion/sutools/windows/editor.h"
 #include "conversion/sutools/windows/rezize.h"
 #include "conversion/sutools/windows/substract.h"
 #include "tellurix/ProgramState.h"
@@ -64,10 +66,12 @@ public:
     void Show_Extract();
     void Show_Substract();
     void Show_Rezize();
+    void Show_Editor();   // on Editor_File, read when the window loads
 
     sutools::Extract* extract() const { return extract_; }
     sutools::substract* subtraction() const { return substract_; }
     sutools::rezize* resize() const { return rezize_; }
+    sutools::editor* textEditor() const { return editor_; }
     TellurixToolHost& host() { return *host_; }
 
 private:
@@ -76,6 +80,7 @@ private:
     QPointer<sutools::Extract> extract_;
     QPointer<sutools::substract> substract_;
     QPointer<sutools::rezize> rezize_;
+    QPointer<sutools::editor> editor_;
 };
 
 } // namespace tlx

@@ -7,6 +7,11 @@
 #include "conversion/sutools/windows/Add_SU_files.h"
 #include "conversion/sutools/windows/Add_file.h"
 #include "conversion/sutools/windows/Extract.h"
+#include "conversion/sutools/windows/FileSize.h"
+#include "conversion/sutools/windows/Stack_Time.h"
+#include "conversion/sutools/windows/editor.h"
+#include "conversion/sutools/windows/reversex.h"
+#include "conversion/sutools/windows/spliter.h"
 #include "conversion/sutools/windows/pick.h"
 #include "conversion/sutools/windows/rezize.h"
 #include "conversion/sutools/windows/substract.h"
@@ -38,6 +43,11 @@ void registerSuTools(Registry& registry)
     add<sutools::Add_SU_files>(registry, target::Add_SU_files);
     add<sutools::substract>(registry, target::substract);
     add<sutools::rezize>(registry, target::rezize);
+    add<sutools::Stack_Time>(registry, target::Stack_Time);
+    add<sutools::reversex>(registry, target::reversex);
+    add<sutools::FileSize>(registry, target::FileSize);
+    add<sutools::spliter>(registry, target::spliter);
+    add<sutools::editor>(registry, target::editor);
 }
 
 } // namespace conv

@@ -46,6 +46,7 @@ class ToolWindow : public QWidget {
 public:
     ToolWindow(std::shared_ptr<SuToolHost> host, const QString& formName, const QString& caption);
     SuToolHost& host() { return *host_; }
+    const SuToolHost& host() const { return *host_; }
     std::shared_ptr<SuToolHost> sharedHost() const { return host_; }
     // True while a run of this window goes on (a second one is refused).
     bool isRunning() const { return running_; }
