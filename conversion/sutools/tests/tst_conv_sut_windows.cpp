@@ -7,6 +7,10 @@
 #include "conversion/sutools/windows/Add_SU_files.h"
 #include "conversion/sutools/windows/Add_file.h"
 #include "conversion/sutools/windows/Extract.h"
+#include "conversion/sutools/windows/FileSize.h"
+#include "conversion/sutools/windows/Stack_Time.h"
+#include "conversion/sutools/windows/reversex.h"
+#include "conversion/sutools/windows/spliter.h"
 #include "conversion/sutools/windows/pick.h"
 #include "conversion/sutools/windows/rezize.h"
 #include "conversion/sutools/windows/substract.h"
@@ -22,6 +26,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -42,6 +47,10 @@ private slots:
     void resize();
     void vibroseisBoxes();
     void registeredOncePerRun();
+    void timeStacking();
+    void channelReversal();
+    void fileSize();
+    void splitter();
 };
 
 void TstConvSutWindows::explorer()
@@ -392,13 +401,186 @@ void TstConvSutWindows::registeredOncePerRun()
     conv::registerSuTools(fx.hub.registry());
     for (const QString& name : {conv::target::pick, conv::target::vibroseis, conv::target::vibro,
                                 conv::target::Add_file, conv::target::Add_SU_files, conv::target::substract,
-                                conv::target::rezize}) {
+                                conv::target::rezize, conv::target::Stack_Time, conv::target::reversex,
+                                conv::target::FileSize, conv::target::spliter, conv::target::editor}) {
         QWidget* first = fx.hub.registry().show(name);
         QVERIFY2(first, qPrintable(name));
         QCOMPARE(first->objectName(), name);
         QCOMPARE(fx.hub.registry().show(name), first);
     }
     fx.hub.registry().closeAll();
+}
+
+void TstConvSutWindows::timeStacking()
+{
+    Fixture fx;
+    const QString in = fx.data("rec.su");
+    QVERIFY(writeBytes(in, suBytes(288, 1024, 500, [](qint64 k, TraceSpec& t) {
+        t.fldr = qint32(7 + (k - 1) / 24);
+        t.tracf = int((k - 1) % 24) + 1;
+    })));
+    Stack_Time w(fx.host);
+    QCOMPARE(w.Text1->text(), QStringLiteral(" "));
+    fx.prompts.files = {std::nullopt, in};
+    w.Command3_Click();   // cancelled: nothing
+    QCOMPARE(w.Text1->text(), QStringLiteral(" "));
+    w.Command3_Click();
+    QCOMPARE(w.Text2->text(), fx.data("rec_stack.su"));
+    QCOMPARE(w.Text8->text(), QStringLiteral("24"));
+    QCOMPARE(w.Text7->text(), QStringLiteral("12"));
+    QCOMPARE(w.Text3->text(), QStringLiteral("1024"));
+    QCOMPARE(w.Text4->text(), QStringLiteral("0.5"));
+    QCOMPARE(w.Text5->text(), QStringLiteral("512"));
+    QCOMPARE(w.Text9->text(), QStringLiteral("7"));
+    QCOMPARE(fx.hub.state().Nb_Channels, qint16(24));
+    w.Text10->setText(QStringLiteral("24"));
+    QCOMPARE(w.Text6->text(), QStringLiteral("12"));
+    w.Text6->setText(QStringLiteral("5"));
+    QCOMPARE(w.Text10->text(), QStringLiteral("10"));
+
+    // 36001 samples: the question; Cancel ends with nothing run, the old output kept.
+    QVERIFY(writeBytes(fx.data("rec_stack.su"), "old"));
+    w.Text10->setText(QStringLiteral("0"));
+    w.Text7->setText(QStringLiteral("36"));
+    w.Text3->setText(QStringLiteral("1001"));   // 36 x 1001 = 36036
+    fx.prompts.inputs = {std::nullopt};
+    w.Command1_Click();
+    QVERIFY(fx.prompts.asked.last().startsWith("input|Dodaror Uvav ador Ezarava 1.0|You have more then 36'000 traces"));
+    QVERIFY(!QFileInfo::exists(fx.program("work.sh")));
+    QCOMPARE(bytesOf(fx.data("rec_stack.su")), QByteArray("old"));
+
+    // Exactly 36000: no question; stops after the sort with the message.
+    w.Text3->setText(QStringLiteral("1024"));
+    w.Text10->setText(QStringLiteral("24"));
+    w.Text7->setText(QStringLiteral("36"));
+    w.Command1_Click();
+    const QStringList m = fx.prompts.messages();
+    QCOMPARE(m.mid(m.size() - 3), (QStringList{"Overlap samples have been removed from then Input file",
+                                               "Shortened Input file has been sorted by trace number !",
+                                               "Impossible > 36000samples!"}));
+    QCOMPARE(bytesOf(fx.data("rec_stack.su")), QByteArray("old"));
+}
+
+void TstConvSutWindows::channelReversal()
+{
+    Fixture fx;
+    const QString path = fx.data("shots.su");
+    const QByteArray bytes = suBytes(240, 8, 1000, [](qint64 k, TraceSpec& t) { t.tracf = int((k - 1) % 24) + 1; });
+    QVERIFY(writeBytes(path, bytes));
+    fx.hub.state().Current_File = path;
+    reversex w(fx.host);
+    w.Form_Load();
+    QCOMPARE(w.Text2->text(), QStringLiteral("24"));
+    QCOMPARE(w.Combo1->count(), 10);
+    QCOMPARE(w.Combo1->currentText(), QStringLiteral(" 1"));
+    QCOMPARE(w.Combo4->currentText(), QStringLiteral(" 10"));
+    QCOMPARE(w.Combo3->currentText(), QStringLiteral(" 24"));
+    w.Command3_Click();
+    QCOMPARE(fx.prompts.asked.last(), "message|Dodaror Uvav ador Ezarava 1.0|" + path + " has been updated");
+    QCOMPARE(fx.hub.state().Last_Trace, 24);
+    QVERIFY(bytesOf(path) != bytes);
+    w.Command3_Click();
+    QCOMPARE(bytesOf(path), bytes);
+
+    w.Combo4->setEditText(QStringLiteral("11"));
+    w.Command3_Click();
+    QVERIFY(fx.prompts.messages().last().contains("beyond"));
+    QCOMPARE(bytesOf(path), bytes);
+
+    // tracf 0 everywhere: no channels, "Channel number missing"; a short path reads nothing.
+    fx.hub.state().Current_File = sample("JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su");
+    reversex d(fx.host);
+    d.Form_Load();
+    QCOMPARE(d.Text2->text(), QStringLiteral("0"));
+    QCOMPARE(d.Combo1->count(), 0);
+    d.Command3_Click();
+    QCOMPARE(fx.prompts.asked.last(), QStringLiteral("message|Varnel|Channel number missing"));
+    d.Text1->setText(QStringLiteral("*.SU"));
+    d.lecture_XFichier();
+    QCOMPARE(d.Text2->text(), QStringLiteral("0"));
+}
+
+void TstConvSutWindows::fileSize()
+{
+    Fixture fx;
+    FileSize w(fx.host);
+    w.Form_Load();   // no current file: ns and dt 0, one channel
+    QCOMPARE(w.Text4->text(), QStringLiteral("0"));
+    QCOMPARE(w.Text1->text(), QStringLiteral("1"));
+    QCOMPARE(fx.hub.state().Nb_Channels, qint16(1));
+    w.Text1->setText(QStringLiteral("24"));
+    w.Text4->setText(QStringLiteral("1024"));
+    w.Text6->setText(QStringLiteral("1"));
+    QCOMPARE(w.Text5->text(), QStringLiteral("1248768"));
+    QCOMPARE(w.Label7->text(), QStringLiteral("Recording time=  1.024 s"));
+    QCOMPARE(w.Label8->text(), QStringLiteral("Nyquist frequency= 500 Hz"));
+    w.Option2->click();
+    QCOMPARE(w.Text5->text(), QStringLiteral("1252368"));
+    w.Text3->clear();
+    QTest::keyClicks(w.Text3, QStringLiteral("3"));
+    QCOMPARE(fx.prompts.beeps, 1);
+    QTest::keyClicks(w.Text3, QStringLiteral("8"));
+    QCOMPARE(w.Text3->text(), QStringLiteral("8"));
+    w.Text6->setText(QStringLiteral("0"));
+    QCOMPARE(w.Label8->text(), QStringLiteral("Nyquist frequency= Hz"));
+}
+
+void TstConvSutWindows::splitter()
+{
+    Fixture fx;
+    spliter w(fx.host);
+    w.Form_Load();
+    QCOMPARE(w.Combo1->currentText(), QStringLiteral("1440000"));
+    QVERIFY(w.Text2->toPlainText().startsWith(" Use this small program"));
+    const QString source = fx.data("a.doc");
+    QByteArray bytes(2000000, 'x');
+    for (int i = 0; i < bytes.size(); i += 997)
+        bytes[i] = char(i % 251);
+    QVERIFY(writeBytes(source, bytes));
+    w.Text1->setText(source);
+    w.Command5_Click();
+    QCOMPARE(fx.prompts.asked.last(),
+             "message|Fendrel|" + source + "  2000000 bytes has been splitted into  2 files");
+    QCOMPARE(w.List2->count(), 2);
+
+    // Sizes below 500000 ask; 21 pieces ask with " 21".
+    w.Combo1->setEditText(QStringLiteral("360000"));
+    fx.prompts.answers = {suite::Answer::No};
+    w.Command5_Click();
+    QCOMPARE(fx.prompts.asked.last(), QStringLiteral("message|Fendrel|He! are you sure to make so small files ?"));
+    w.Combo1->setEditText(QStringLiteral("500000"));
+    const int asked = fx.prompts.asked.size();
+    fx.prompts.answers = {suite::Answer::No};   // the first piece exists: keep it
+    w.Command5_Click();
+    QCOMPARE(fx.prompts.asked.size(), asked + 1);
+    QCOMPARE(fx.prompts.asked.last(), "message|Fendrel|" + fx.data("a_01_doc.spt") + "file already exists, overwrite ?");
+    w.Combo1->setEditText(QStringLiteral("95239"));   // 21 pieces
+    fx.prompts.answers = {suite::Answer::Yes, suite::Answer::No};   // small pieces: yes; 21 files: no
+    w.Command5_Click();
+    QCOMPARE(fx.prompts.asked.at(fx.prompts.asked.size() - 1), QStringLiteral("message|Fendrel|He! are you sure to make  21 files ?"));
+    w.Combo1->setEditText(QStringLiteral("1440000"));
+    w.Text1->setText(fx.data("small.doc"));
+    QVERIFY(writeBytes(fx.data("small.doc"), "tiny"));
+    w.Command5_Click();
+    QCOMPARE(fx.prompts.messages().last(), QStringLiteral("He! This file is smaller than the request file !"));
+
+    // The join: pieces in sorted order, the output proposed from the first.
+    fx.prompts.fileLists = {QStringList{fx.data("a_02_doc.spt"), fx.data("a_01_doc.spt")}};
+    w.Command2_Click();
+    QCOMPARE(w.Text4->text(), QStringLiteral("2"));
+    QCOMPARE(w.List1->item(0)->text(), fx.data("a_01_doc.spt"));
+    QCOMPARE(w.Text3->text(), fx.data("a.doc"));
+    w.Text3->setText(fx.data("b.doc"));
+    w.Command4_Click();
+    QCOMPARE(fx.prompts.asked.last(), "message|Fendrel|" + fx.data("b.doc") + "  2000000 bytes has been recorded from  2 files");
+    QCOMPARE(bytesOf(fx.data("b.doc")), bytes);
+
+    // A missing piece: named, no output written, the old one kept.
+    QVERIFY(writeBytes(fx.data("b.doc"), "old"));
+    QFile::remove(fx.data("a_02_doc.spt"));
+    w.Command4_Click();
+    QCOMPARE(fx.prompts.asked.last(), "message|Fendrel|" + fx.data("a_02_doc.spt") + " does not exists !");
+    QCOMPARE(bytesOf(fx.data("b.doc")), QByteArray("old"));
 }
 
 QTEST_MAIN(TstConvSutWindows)

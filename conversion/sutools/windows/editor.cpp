@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStyle>
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -320,14 +321,20 @@ void editor::Print_Click()
     }
     if (!prompts().printSetup(QStringLiteral("Print"), *printer))
         return;
+    // The selection, or the whole text, laid out on the printer's pages
+    // (a paginated document prints without page numbers).
+    QTextDocument page;
     if (cursor.hasSelection()) {
-        QTextDocument selection;
-        selection.setDefaultFont(RichTextBox1->document()->defaultFont());
-        QTextCursor(&selection).insertFragment(cursor.selection());
-        selection.print(printer.get());
+        page.setDefaultFont(RichTextBox1->document()->defaultFont());
+        QTextCursor(&page).insertFragment(cursor.selection());
     } else {
-        RichTextBox1->document()->print(printer.get());
+        std::unique_ptr<QTextDocument> whole(RichTextBox1->document()->clone());
+        QTextCursor(&page).insertFragment(QTextDocumentFragment(whole.get()));
+        page.setDefaultFont(RichTextBox1->document()->defaultFont());
     }
+    page.documentLayout()->setPaintDevice(printer.get());
+    page.setPageSize(printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    page.print(printer.get());
 }
 
 } // namespace sutools

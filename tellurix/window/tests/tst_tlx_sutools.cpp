@@ -135,6 +135,68 @@ private slots:
         QCOMPARE(prompts.unscripted, 1);   // the cancelled dialog
     }
 
+    void fourCommandsShowOneEditor()
+    {
+        suite::ScriptedPrompts prompts;
+        tlx::Tellurix app(prompts);
+        tlx::MainWindow& w = app.window();
+        w.Form_Load();
+        app.state().Data_Folder = data_.path();
+        const QString history = data_.filePath(QStringLiteral("TLX_History.rtf"));
+        QFile::remove(history);
+        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/tellurix/help/TLX_History.rtf"), history));
+
+        w.menuItem(QStringLiteral("file"))->trigger();   // "History"
+        sutools::editor* ed = app.suTools().textEditor();
+        QVERIFY(ed && ed->isVisible());
+        QCOMPARE(ed->windowTitle(), "Harrowmere editor: " + history);
+        QVERIFY(!ed->Label3);
+        QVERIFY(ed->plainText().startsWith(QStringLiteral("Tellurix 5.1")));
+        const QString shown = ed->plainText();
+
+        // "edit", "Edit TLX file" and "How to zoom" raise the same window with its text.
+        const QString tlx = data_.filePath(QStringLiteral("survey.tlx"));
+        writeFile(tlx, "a\r\nb\r\n");
+        app.state().TLX_File = tlx;
+        w.toolButton(QStringLiteral("edit"))->trigger();
+        w.menuItem(QStringLiteral("EditTLX"))->trigger();
+        QCOMPARE(app.state().Editor_File, tlx);
+        w.menuItem(QStringLiteral("HTZ"))->trigger();
+        QCOMPARE(app.suTools().textEditor(), ed);
+        QCOMPARE(ed->plainText(), shown);
+
+        // The menu's Open does nothing; the toolbar's opens in Data_Folder and sets the caption.
+        const int asked = prompts.asked.size();
+        ed->open_Click();
+        QCOMPARE(prompts.asked.size(), asked);
+        prompts.files = {tlx};
+        ed->Toolbar1_ButtonClick(QStringLiteral("open"));
+        QCOMPARE(prompts.asked.last(), "open|Text selection|" + data_.path());
+        QCOMPARE(ed->windowTitle(), "Harrowmere editor: " + tlx);
+        // Both Saves: the toolbar's with no folder, the menu's as RTF selection; CR LF kept.
+        const QString copy = data_.filePath(QStringLiteral("copy.tlx"));
+        prompts.files = {copy, std::nullopt};
+        ed->Toolbar1_ButtonClick(QStringLiteral("save"));
+        QCOMPARE(prompts.asked.last(), "save|Save file|" + tlx);
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("a\r\nb\r\n"));
+        QCOMPARE(app.state().Editor_File, copy);
+        QCOMPARE(ed->windowTitle(), "Harrowmere editor: " + copy);
+        ed->save_Click();
+        QCOMPARE(prompts.asked.last(), "save|RTF selection|" + copy);
+
+        // Closed, the next load of a missing file is silent.
+        ed->close();
+        QTRY_VERIFY(!app.suTools().textEditor());
+        app.state().Editor_File = data_.filePath(QStringLiteral("gone.txt"));
+        const int before = prompts.asked.size();
+        w.toolButton(QStringLiteral("edit"))->trigger();
+        QCOMPARE(prompts.asked.size(), before);
+        QCOMPARE(app.suTools().textEditor()->windowTitle(), QStringLiteral("Harrowmere text editor"));
+        QVERIFY(app.suTools().textEditor()->plainText().isEmpty());
+    }
+
     void busyProgramRefusesARun()
     {
         suite::ScriptedPrompts prompts;
