@@ -3,15 +3,22 @@
 //   extraction of every trace (Extract window)          2.0
 //   subtraction of the file from itself (substract)     3.0
 //   appending three files (Add_SU_files)                1.5
-// cat copies the same bytes in each case (cat in > out, cat a b c > out).
+//   splitting into 10 MB pieces (spliter)               2.0
+//   joining the pieces again (spliter)                  2.0
+//   channel reversal of every shot (reversex)           3.0
+// cat copies the same bytes in each case (cat in > out, cat a b c > out; for
+// the split, the same pieces cut by head and tail; for the reversal, cat in >
+// a copy, which the reversal rewrites in place).
 //
 //   build/tools/bench_sutools [runs]        (default 5 runs, the best one counts)
 //
 // Exit status 1 when a ratio is over its limit.
 
 #include "common/SuFile.h"
+#include "conversion/sutools/ChannelReversal.h"
 #include "conversion/sutools/FileCombine.h"
 #include "conversion/sutools/FileJoin.h"
+#include "conversion/sutools/Splitter.h"
 #include "conversion/sutools/TraceCopy.h"
 
 #include <QCoreApplication>
@@ -115,6 +122,33 @@ int main(int argc, char* argv[])
                     3.0});
     rows.push_back({"appending three files", cat({a, b, c}),
                     best(runs, [&] { return sutools::joinFiles({a, b, c}, out, false).ok; }), 1.5});
+
+    // Pieces of 10 MB: five pieces of the 49 MB file.
+    constexpr qint64 kPiece = 10LL << 20;
+    const qint64 bigBytes = QFile(big).size();
+    QStringList pieces;
+    for (qint64 k = 1; (k - 1) * kPiece < bigBytes; ++k)
+        pieces << sutools::pieceName(big, k);
+    const double catSplit = best(runs, [&] {
+        QString line;
+        for (qsizetype k = 0; k < pieces.size(); ++k)
+            line += QStringLiteral("tail -c +%1 %2 | head -c %3 > %4; ")
+                        .arg(k * kPiece + 1).arg(q.arg(big)).arg(kPiece).arg(q.arg(pieces[k]));
+        return shell(line);
+    });
+    const double ourSplit = best(runs, [&] {
+        return sutools::splitFile(big, kPiece, {[](const QString&) { return true; }, {}}).ok;
+    });
+    rows.push_back({"splitting into 10 MB pieces", catSplit, ourSplit, 2.0});
+    rows.push_back({"joining the pieces", cat(pieces),
+                    best(runs, [&] { return sutools::joinFiles(pieces, out, false).ok; }), 2.0});
+
+    const QString work = dir.filePath("work.su");
+    const double catCopy = best(runs, [&] { return shell(QStringLiteral("cat %1 > %2").arg(q.arg(big), q.arg(work))); });
+    const double ourReverse = best(runs, [&] {
+        return sutools::reverseChannels(work, {24, 1, 24, 1, kTraces / 24}).ok;
+    });
+    rows.push_back({"channel reversal of every shot", catCopy, ourReverse, 3.0});
 
     bool ok = true;
     for (const Row& r : rows) {

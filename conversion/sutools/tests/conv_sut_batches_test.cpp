@@ -11,6 +11,8 @@
 
 #include <QDirIterator>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace suttest;
@@ -161,10 +163,18 @@ TEST(Vibroseis, RealCorrelation)
     suite::SuFile f;
     ASSERT_TRUE(f.open(out));
     ASSERT_EQ(f.traceCount(), 2 * (G - 1));
+    EXPECT_EQ(f.ns(), 21);   // samples S .. S + C
     for (qint64 k = 1; k <= f.traceCount(); ++k) {
         EXPECT_EQ(*f.readInt32(k, suite::su::Fldr), k <= 3 ? 5 : 7);
-        EXPECT_EQ(*f.readInt32(k, suite::su::Tracf), int((k - 1) % 3) + 1);
+        const int tracf = *f.readInt32(k, suite::su::Tracf);
+        EXPECT_EQ(tracf, int((k - 1) % 3) + 1);
         EXPECT_EQ(*f.readInt16(k, suite::su::Delrt), 0);
+        // suxcor puts lag 0 at output sample nf - 1 = S - 1, so a data trace
+        // delayed by d samples peaks at kept sample d - 1 (here d = 2 x its old tracf).
+        const auto samples = f.readSamples(k);
+        ASSERT_TRUE(samples);
+        const auto peak = std::max_element(samples->begin(), samples->end());
+        EXPECT_EQ(int(peak - samples->begin()), 2 * (tracf + 1) - 1) << "trace " << k;
     }
     EXPECT_TRUE(hiddenEntries(fx.dataDir.path()).isEmpty());
 }
