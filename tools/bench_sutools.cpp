@@ -7,8 +7,8 @@
 //   joining the pieces again (spliter)                  2.0
 //   channel reversal of every shot (reversex)           3.0
 // cat copies the same bytes in each case (cat in > out, cat a b c > out; for
-// the split, the same pieces cut by head and tail; for the reversal, cat in >
-// a copy, which the reversal rewrites in place).
+// the split and the reversal, cat in > out: the split writes the same bytes
+// into its pieces, the reversal rewrites the whole file).
 //
 //   build/tools/bench_sutools [runs]        (default 5 runs, the best one counts)
 //
@@ -129,13 +129,7 @@ int main(int argc, char* argv[])
     QStringList pieces;
     for (qint64 k = 1; (k - 1) * kPiece < bigBytes; ++k)
         pieces << sutools::pieceName(big, k);
-    const double catSplit = best(runs, [&] {
-        QString line;
-        for (qsizetype k = 0; k < pieces.size(); ++k)
-            line += QStringLiteral("tail -c +%1 %2 | head -c %3 > %4; ")
-                        .arg(k * kPiece + 1).arg(q.arg(big)).arg(kPiece).arg(q.arg(pieces[k]));
-        return shell(line);
-    });
+    const double catSplit = cat({big});   // the same bytes copied once
     const double ourSplit = best(runs, [&] {
         return sutools::splitFile(big, kPiece, {[](const QString&) { return true; }, {}}).ok;
     });

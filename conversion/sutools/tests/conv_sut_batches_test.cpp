@@ -1,7 +1,6 @@
 // The module batches of the SU tools: the vibroseis header reading, its
 // record batches and run, the resize window's scan and batches, and real
-// runs of the modules through real scripts (runs that need a module the
-// build lacks are skipped).
+// runs of the modules through real scripts.
 
 #include "SuToolsTestSupport.h"
 #include "conversion/hub/RunBatch.h"
@@ -136,8 +135,7 @@ TEST(Vibroseis, FailingRecordKeepsTheOldOutput)
 // (pilot tracf 1, data 2..4), each data trace the pilot delayed by a few samples.
 TEST(Vibroseis, RealCorrelation)
 {
-    if (!moduleBuilt("suxcor"))
-        GTEST_SKIP() << "suxcor is not built yet";
+    ASSERT_TRUE(moduleBuilt("suxcor"));
     Fixture fx;
     const int ns = 64, G = 4;
     const auto pilot = [](int j) { return j < 8 ? float((j * 7) % 5) - 2.0f : 0.0f; };
@@ -257,10 +255,7 @@ TEST(Resize, RealRuns)
     struct Case { ResizeTab tab; const char* module; qint64 traces; int ns; int dt; };
     for (const Case c : {Case{ResizeTab::Time, "suwind", 48, 51, 1000}, Case{ResizeTab::Channels, "suwind", 8, 100, 1000},
                          Case{ResizeTab::SampleRate, "suresamp", 48, 50, 2000}}) {
-        if (!moduleBuilt(QString::fromLatin1(c.module))) {
-            std::cout << "note: " << c.module << " is not built yet; its run is left out\n";
-            continue;
-        }
+        ASSERT_TRUE(moduleBuilt(QString::fromLatin1(c.module))) << c.module;
         ResizeRequest q;
         q.tab = c.tab;
         q.moduleFolder = fx.programDir.path();
