@@ -1,10 +1,12 @@
 // The SU file tools' readers on any file: the header-word explorer, the
-// vibroseis header reading and record scan, the sweep words, the resize scan
-// and the size probe. The bytes are written to a temporary file first (the
+// vibroseis header reading and record scan, the sweep words, the resize scan,
+// the size probe, and the layouts of the time stacking and channel reversal. The bytes are written to a temporary file first (the
 // readers take paths).
+#include "conversion/sutools/ChannelReversal.h"
 #include "conversion/sutools/HeaderExplorer.h"
 #include "conversion/sutools/Resize.h"
 #include "conversion/sutools/SweepWords.h"
+#include "conversion/sutools/TimeStack.h"
 #include "conversion/sutools/TraceCopy.h"
 #include "conversion/sutools/Vibroseis.h"
 
@@ -35,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto scan = sutools::scanResize(path))
         (void)sutools::scanMessage(*scan);
     (void)sutools::readSuSize(path);
+    (void)sutools::readStackLayout(path);
+    (void)sutools::readShotLayout(path);
     return 0;
 }

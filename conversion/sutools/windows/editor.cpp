@@ -143,9 +143,12 @@ bool editor::load(const QString& path)
         return false;
     }
     if (suite::looksLikeRtf(*bytes)) {
+        // a document: its paragraphs wrap at the window's width
+        RichTextBox1->setLineWrapMode(QTextEdit::WidgetWidth);
         suite::rtfToDocument(*bytes, *RichTextBox1->document());
         lineEnd_ = QStringLiteral("\n");
     } else {
+        RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);   // scripts and tables keep their lines
         QString text = suite::decodeText(*bytes);
         lineEnd_ = lineEndOf(*bytes);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
