@@ -9,25 +9,12 @@ namespace sutools {
 
 std::optional<ResizeScan> scanResize(const QString& path, QString* error)
 {
-    if (auto missing = missingInput(path)) {
-        if (error)
-            *error = *missing;
-        return std::nullopt;
-    }
     suite::SuFile f;
-    if (!f.open(path)) {
-        if (error)
-            *error = f.errorString();
+    if (!openSuInput(path, f, error))
         return std::nullopt;
-    }
     ResizeScan s;
     s.ns = f.ns();
     s.dt = f.dt();
-    if (s.ns < 1) {
-        if (error)
-            *error = QStringLiteral("%1: ns is %2 in the first trace, no SU file").arg(path).arg(s.ns);
-        return std::nullopt;
-    }
     s.traces = f.traceCount();
     const qint64 length = f.traceLength();
     const qint64 whole = f.fileSize() / length;

@@ -14,25 +14,12 @@ namespace sutools {
 
 std::optional<StackLayout> readStackLayout(const QString& path, QString* error)
 {
-    if (auto missing = missingInput(path)) {
-        if (error)
-            *error = *missing;
-        return std::nullopt;
-    }
     suite::SuFile f;
-    if (!f.open(path)) {
-        if (error)
-            *error = f.errorString();
+    if (!openSuInput(path, f, error))
         return std::nullopt;
-    }
     StackLayout s;
     s.ns = f.ns();
     s.dt = f.dt();
-    if (s.ns < 1) {
-        if (error)
-            *error = QStringLiteral("%1: ns is %2 in the first trace, no SU file").arg(path).arg(s.ns);
-        return std::nullopt;
-    }
     s.firstRecord = f.readInt32(1, suite::su::Fldr).value_or(0);
     s.traces = f.traceCount();
     const qint64 whole = f.fileSize() / f.traceLength();
@@ -70,12 +57,8 @@ QString stackTimeText(double seconds)
 
 std::optional<QString> refuseStack(const StackRun& run)
 {
-    if (auto missing = missingInput(run.input))
-        return missing;
-    if (run.output.trimmed().isEmpty())
-        return QStringLiteral("No output file selected");
-    if (namesAnInput(run.output, {run.input}))
-        return QStringLiteral("Same Input / Output");
+    if (auto why = refuseInputOutput(run.input, run.output))
+        return why;
     if (run.channels < 1 || run.records < 1 || run.ns < 1)
         return QStringLiteral("Channels / record, Number of records and Number of samples / trace must be 1 or more");
     if (run.dt < 1 || run.dt > 32767)

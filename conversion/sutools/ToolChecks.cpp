@@ -12,6 +12,33 @@ std::optional<QString> missingInput(const QString& path)
     return path + QStringLiteral(" does not exists !");
 }
 
+bool openSuInput(const QString& path, suite::SuFile& f, QString* error, bool needSamples)
+{
+    QString why;
+    if (auto missing = missingInput(path))
+        why = *missing;
+    else if (!f.open(path))
+        why = f.errorString();
+    else if (needSamples && f.ns() < 1)
+        why = QStringLiteral("%1: ns is %2 in the first trace, no SU file").arg(path).arg(f.ns());
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+
+std::optional<QString> refuseInputOutput(const QString& input, const QString& output)
+{
+    if (auto missing = missingInput(input))
+        return missing;
+    if (output.trimmed().isEmpty())
+        return QStringLiteral("No output file selected");
+    if (namesAnInput(output, {input}))
+        return QStringLiteral("Same Input / Output");
+    return std::nullopt;
+}
+
 bool namesAnInput(const QString& output, const QStringList& inputs)
 {
     for (const QString& in : inputs)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace suite { class SuFile; }
+
 namespace sutools {
 
 // A progress report: done out of total (called now and then, not per byte).
@@ -16,6 +18,15 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // "<path> does not exists !" when the path names no file (an empty path
 // included); std::nullopt when it does.
 std::optional<QString> missingInput(const QString& path);
+
+// Opens an existing SU file to read its headers: false, with the message in
+// *error, when the path names no file, the file cannot be read that far, or
+// (with `needSamples`) ns of the first trace is below 1.
+bool openSuInput(const QString& path, suite::SuFile& f, QString* error, bool needSamples = true);
+
+// The refusals every run starts with: a missing input, an empty output box,
+// an output naming the input ("Same Input / Output").
+std::optional<QString> refuseInputOutput(const QString& input, const QString& output);
 
 // True when the output names one of the inputs (links, relative parts and
 // other spellings resolved).

@@ -48,17 +48,9 @@ qint64 boxWholeNumber(const QString& text)
 
 std::optional<SuSize> readSuSize(const QString& path, QString* error)
 {
-    if (auto missing = missingInput(path)) {
-        if (error)
-            *error = *missing;
-        return std::nullopt;
-    }
     suite::SuFile f;
-    if (!f.open(path)) {
-        if (error)
-            *error = f.errorString();
+    if (!openSuInput(path, f, error, false))
         return std::nullopt;
-    }
     SuSize s;
     s.ns = f.ns();
     s.dt = f.dt();
@@ -72,16 +64,8 @@ namespace {
 // result's ns and trace count (whole traces only).
 bool openInput(const QString& input, const QString& output, QFile& in, CopyResult& r)
 {
-    if (auto missing = missingInput(input)) {
-        r.error = *missing;
-        return false;
-    }
-    if (output.trimmed().isEmpty()) {
-        r.error = QStringLiteral("No output file selected");
-        return false;
-    }
-    if (namesAnInput(output, {input})) {
-        r.error = QStringLiteral("Same Input / Output");
+    if (auto why = refuseInputOutput(input, output)) {
+        r.error = *why;
         return false;
     }
     suite::SuFile probe;

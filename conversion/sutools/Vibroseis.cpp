@@ -116,12 +116,8 @@ suite::BatchScript correlationScript(const QString& moduleFolder, const QString&
 
 std::optional<QString> refuseCorrelation(const CorrelationRun& run)
 {
-    if (auto missing = missingInput(run.input))
-        return missing;
-    if (run.output.trimmed().isEmpty())
-        return QStringLiteral("Enter the correlated SU file first");
-    if (namesAnInput(run.output, {run.input}))
-        return QStringLiteral("Same Input / Output");
+    if (auto why = refuseInputOutput(run.input, run.output))
+        return why;
     if (run.first > run.last)
         return QStringLiteral("The first record (%1) is above the last record (%2): nothing to correlate")
             .arg(run.first).arg(run.last);

@@ -3,6 +3,7 @@
 // folder of the test's own that reaches the built modules (as <folder>/name and
 // <folder>/bin/name), and a Hub with scripted prompts behind a tool host.
 
+#include "conversion/hub/tests/ConvHubTestSupport.h"
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
 #include "common/SuFile.h"
@@ -54,36 +55,18 @@ inline QByteArray suBytes(qint64 count, int ns, int dt, const std::function<void
     return bytes;
 }
 
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using convtest::bytesOf;
+using convtest::writeBytes;
 
 inline QString sample(const char* relative) { return QStringLiteral(SUITE_SOURCE_DIR "/testdata/") + QLatin1String(relative); }
 
 // True when the build made the module (a test that needs it skips otherwise).
 inline bool moduleBuilt(const QString& name) { return QFileInfo(QStringLiteral(SUITE_BIN_DIR "/") + name).isExecutable(); }
 
-inline void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "conv_sut_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 // A program folder of the test's own (batch files land there) that reaches the
 // built modules, a data folder, a settings folder, and a Hub on scripted prompts.
 struct Fixture {
-    bool appMade = (ensureApp(), true);
+    bool appMade = (convtest::ensureApp(), true);
     QTemporaryDir programDir;
     QTemporaryDir dataDir;
     QTemporaryDir settingsDir;

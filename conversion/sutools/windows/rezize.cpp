@@ -214,16 +214,8 @@ void rezize::Command3_Click()
     host().setNumber(NumberField::SU_dt, boxWholeNumber(Text6->text()));
     host().setNumber(NumberField::SU_ntr, boxWholeNumber(Text8->text()));
 
-    if (auto missing = missingInput(input)) {
-        say(*missing, Icon::Critical);
-        return;
-    }
-    if (output.isEmpty()) {
-        say(QStringLiteral("No output file selected"), Icon::Critical);
-        return;
-    }
-    if (namesAnInput(output, {input})) {
-        say(QStringLiteral("Same Input / Output"), Icon::Critical);
+    if (auto why = refuseInputOutput(input, output)) {
+        say(*why, Icon::Critical);
         return;
     }
     Run guard(*this);
