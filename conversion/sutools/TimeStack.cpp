@@ -149,19 +149,10 @@ StackResult runStack(const StackRun& run, const StackHooks& hooks)
 
     // One batch line in work.sh, run and awaited; its output checked.
     const auto step = [&](const suite::BatchScript& script, const QString& result, qint64 traces) {
-        if (!script.write(run.scriptPath, &r.error))
-            return false;
-        const suite::BatchResult b = hooks.runBatch(run.scriptPath);
-        if (!b.ok()) {
-            r.reported = true;
-            r.error = b.describe();
-            return false;
-        }
-        if (auto bad = checkWholeTraces(result, traces)) {
-            r.error = *bad;
-            return false;
-        }
-        return true;
+        const ModuleStep m = runModuleStep(script, run.scriptPath, hooks.runBatch, result, traces);
+        r.reported = m.reported;
+        r.error = m.error;
+        return m.ok;
     };
 
     suite::BatchScript overlap(run.moduleFolder);

@@ -60,7 +60,7 @@ struct StackRun {
 std::optional<QString> refuseStack(const StackRun& run);
 
 struct StackHooks {
-    std::function<suite::BatchResult(const QString& scriptPath)> runBatch;
+    BatchRun runBatch;
     // After the overlap removal and after the sort (the window's two messages).
     std::function<void(int step)> onStepDone;
     std::function<void(int channel)> onChannel;

@@ -1,5 +1,6 @@
 #include "conversion/sutools/ToolChecks.h"
 
+#include "common/BatchScript.h"
 #include "common/FileHelpers.h"
 #include "common/SuFile.h"
 
@@ -64,6 +65,27 @@ std::optional<QString> checkWholeTraces(const QString& path, qint64 minTraces)
     if (size / length < minTraces)
         return QStringLiteral("%1 holds %2 traces, %3 expected").arg(path).arg(size / length).arg(minTraces);
     return std::nullopt;
+}
+
+ModuleStep runModuleStep(const suite::BatchScript& script, const QString& scriptPath, const BatchRun& run,
+                         const QString& result, qint64 minTraces)
+{
+    ModuleStep m;
+    if (!script.write(scriptPath, &m.error))
+        return m;
+    m.batch = run(scriptPath);
+    m.ran = true;
+    if (!m.batch.ok()) {
+        m.reported = true;
+        m.error = m.batch.describe();
+        return m;
+    }
+    if (auto bad = checkWholeTraces(result, minTraces)) {
+        m.error = *bad;
+        return m;
+    }
+    m.ok = true;
+    return m;
 }
 
 qint64 wholeTraceCount(const QString& path)

@@ -167,19 +167,14 @@ CorrelationResult runCorrelation(const CorrelationRun& run, const CorrelationHoo
             correlationScript(run.moduleFolder, run.input, w, record, run.gather, run.sweep, run.kept);
         if (hooks.onRecord)
             hooks.onRecord(k, present, record, script.lines());
-        if (!script.write(run.scriptPath, &r.error))
-            return r;
-        const suite::BatchResult b = hooks.runBatch(run.scriptPath);
-        if (hooks.onBatchEnd)
-            hooks.onBatchEnd(record, b);
-        if (!b.ok()) {
-            r.reported = true;
-            r.error = b.describe();
-            return r;
-        }
         const QString result = w + QStringLiteral("korrelated.su");
-        if (auto bad = checkWholeTraces(result)) {
-            r.error = QStringLiteral("Record %1 was not correlated: %2").arg(record).arg(*bad);
+        const ModuleStep m = runModuleStep(script, run.scriptPath, hooks.runBatch, result);
+        if (hooks.onBatchEnd && m.ran)
+            hooks.onBatchEnd(record, m.batch);
+        if (!m.ok) {
+            r.reported = m.reported;
+            r.error = m.ran && !m.reported ? QStringLiteral("Record %1 was not correlated: %2").arg(record).arg(m.error)
+                                           : m.error;
             return r;
         }
         QFile part(result);

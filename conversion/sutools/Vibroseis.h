@@ -73,7 +73,7 @@ std::optional<QString> refuseCorrelation(const CorrelationRun& run);
 // (k counts the records processed, from 1, of `total` the input holds in the
 // range) with the script's command lines.
 struct CorrelationHooks {
-    std::function<suite::BatchResult(const QString& scriptPath)> runBatch;
+    BatchRun runBatch;
     std::function<void(qint64 k, qint64 total, qint32 record, const QStringList& lines)> onRecord;
     std::function<void(qint32 record, const suite::BatchResult& result)> onBatchEnd;
 };
