@@ -72,6 +72,22 @@ double niceStep(double span, int steps)
     return m * mag;
 }
 
+std::optional<double> tickInterval(double min, double max, int steps)
+{
+    const double span = max - min;
+    if (!std::isfinite(span) || !(span > 0.0))
+        return std::nullopt;
+    double step = niceStep(span, steps);
+    // The interval of a round step never gives more than kMaxTicks ticks;
+    // a span the round steps do not fit (huge or tiny numbers) gets a plain
+    // division instead.
+    if (!(step > 0.0) || span / step > kMaxTicks)
+        step = span / kMaxTicks;
+    if (!(step > 0.0) || !std::isfinite(step) || span / step > kMaxTicks + 1)
+        return std::nullopt;
+    return step;
+}
+
 NiceScale niceScale(double lo, double hi)
 {
     if (!std::isfinite(lo) || !std::isfinite(hi))
@@ -360,18 +376,24 @@ void DepthChart::applyAxis(Axis a, double lo, double hi, bool haveData)
         }
     }
     m.shownRange = {min, max};
-    q->setRange(min, max);
     // The value axis runs across a half-width chart: fewer labels, so that
     // four- and five-digit moduli and velocities are not cut short.
     int steps = 8;
     if (a == Axis::Value && view_ && view_->width() > 0)
         steps = std::clamp(view_->width() / 90, 2, 8);
-    if (m.autoGrid) {
+    const int fixedCount = std::min(5, steps + 1);
+    const std::optional<double> interval = m.autoGrid ? tickInterval(min, max, steps) : std::nullopt;
+    // The chart lays an axis out, one item per tick, the moment its range,
+    // interval or tick type changes. So the range never meets an interval
+    // made for another range: the ticks are a fixed few while the range
+    // changes, and the interval of the new range is set before the ticks
+    // follow it again.
+    q->setTickCount(fixedCount);
+    q->setTickType(QValueAxis::TicksFixed);
+    q->setRange(min, max);
+    if (interval) {
+        q->setTickInterval(*interval);
         q->setTickType(QValueAxis::TicksDynamic);
-        q->setTickInterval(niceStep(max - min, steps));
-    } else {
-        q->setTickType(QValueAxis::TicksFixed);
-        q->setTickCount(std::min(5, steps + 1));
     }
     q->setLabelFormat(QStringLiteral("%.5g"));
     q->setReverse(m.reversed);

@@ -220,5 +220,11 @@ NiceScale niceScale(double dataMin, double dataMax);
 double niceStep(double span);
 // The same with about `steps` grid steps over the span.
 double niceStep(double span, int steps);
+// Most ticks an axis with automatic grid spacing gets.
+inline constexpr int kMaxTicks = 40;
+// The grid interval of an axis from min to max with about `steps` steps:
+// a round step, never more than kMaxTicks ticks over the range; empty when
+// the range has no usable width (the axis then shows a fixed few ticks).
+std::optional<double> tickInterval(double min, double max, int steps);
 
 } // namespace tlx

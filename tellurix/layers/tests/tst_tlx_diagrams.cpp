@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
+#include <QValueAxis>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -221,6 +222,7 @@ class TstTlxDiagrams : public QObject {
 private slots:
     void seriesHoldTheTableValues();
     void axisEndsAreSticky();
+    void largeValueJumpKeepsTheTicksFew();
     void guardKeepsTheChartsUnchanged();
     void limitBoxesClipAndTakeTheMaximum();
     void selectorChoosesTheCurves();
@@ -339,6 +341,55 @@ void TstTlxDiagrams::axisEndsAreSticky()
     QCOMPARE(fresh.chart(1).axisRange(A::Depth).max, -5.0);
     QVERIFY(fresh.chart(1).axisRange(A::Depth).min < -5.0);
     QVERIFY(fresh.chart(4).axisRange(A::Depth).max >= 100);
+}
+
+// Moduli that grow from below 1 to 50000 between two drawings (a first pick
+// that gives moduli): at no moment may an axis hold the new range with the
+// tick interval of the old one, since the chart lays out one item per tick
+// the moment its range changes.
+void TstTlxDiagrams::largeValueJumpKeepsTheTicksFew()
+{
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    rig.tabs->setCurrentIndex(TabYoungPoisson);
+    for (int r = 1; r <= int(rig.rows.size()); ++r)
+        setCell(rig.grid(), r, 10, suite::signedNumberText(0.1 * r));
+    rig.diagrams->Diagram_Young();
+    QApplication::processEvents();
+    QVERIFY(rig.chart(2).axisRange(A::Value).max <= 1.5);
+
+    // Every axis change is watched: the ticks the chart would lay out then.
+    double mostTicks = 0;
+    const auto axes = rig.chart(2).chart()->axes();
+    QCOMPARE(axes.size(), 2);
+    for (QAbstractAxis* a : axes) {
+        auto* v = qobject_cast<QValueAxis*>(a);
+        QVERIFY(v);
+        auto count = [v, &mostTicks] {
+            const double ticks = v->tickType() == QValueAxis::TicksDynamic
+                                     ? (v->max() - v->min()) / v->tickInterval()
+                                     : double(v->tickCount());
+            mostTicks = std::max(mostTicks, ticks);
+        };
+        connect(v, &QValueAxis::rangeChanged, this, count);
+        connect(v, &QValueAxis::tickIntervalChanged, this, count);
+        connect(v, &QValueAxis::tickTypeChanged, this, count);
+        connect(v, &QValueAxis::tickCountChanged, this, count);
+    }
+    for (int r = 1; r <= int(rig.rows.size()); ++r)
+        setCell(rig.grid(), r, 10, suite::signedNumberText(r == 1 ? 1 : 5000.0 * r));
+    rig.controls.Text12->clear();   // the limit written back by the first drawing
+    QElapsedTimer clock;
+    clock.start();
+    rig.diagrams->Diagram_Young();
+    QApplication::processEvents();
+    const QImage shown = rig.controls.Chart2D2->grab().toImage();
+    qInfo("moduli of 1 to 50000 drawn in %lld ms", qlonglong(clock.elapsed()));
+    QVERIFY(rig.chart(2).axisRange(A::Value).max >= 50000);
+    QVERIFY(rig.chart(2).axisRange(A::Value).max < 100000);
+    QVERIFY2(mostTicks > 0 && mostTicks <= kMaxTicks, qPrintable(QString::number(mostTicks)));
+    QVERIFY(!shown.isNull());
 }
 
 void TstTlxDiagrams::guardKeepsTheChartsUnchanged()
