@@ -317,15 +317,13 @@ bool Project::Reset_All()
         st_.TLX_File = loadedProject_;
         return false;
     }
-    // 2. (read first: a refused project leaves the screens as they are)
-    QString field = st_.Raw_SU_File, p = st_.P_SU_File, s = st_.S_SU_File;
-    if (!Read_Project_File(field, p, s)) {
+    // 2. (read first: a refused project leaves the screens as they are). The
+    // paths are the state's own: Read_Project_File changes them only once the
+    // project is accepted, before its start-depth scan reads them.
+    if (!Read_Project_File(st_.Raw_SU_File, st_.P_SU_File, st_.S_SU_File)) {
         st_.TLX_File = loadedProject_;
         return false;
     }
-    st_.Raw_SU_File = field;
-    st_.P_SU_File = p;
-    st_.S_SU_File = s;
     loadedProject_ = st_.TLX_File;
     // 1.
     for (suite::PictureBox* box : {c_.ecran1, c_.EcranP, c_.EcranS})
