@@ -234,11 +234,9 @@ private slots:
         QTest::addColumn<bool>("loads");
 
         const QStringList none;
-        // A refused record still leads to the distance question, as a cancelled
-        // file dialog does.
-        const QStringList distance{"~"};
+        // A refused record ends the load: no distance question follows.
         auto refused = [&](const char* name, const QByteArray& bytes, const QString& why) {
-            QTest::newRow(name) << bytes << QString() << none << distance << why << false;
+            QTest::newRow(name) << bytes << QString() << none << none << why << false;
         };
         refused("zero-length file", QByteArray(), QStringLiteral("0 bytes, too short"));
         refused("shorter than one header", suRecord(1, 50, 1000).left(100),
@@ -257,10 +255,10 @@ private slots:
             text += "depth,type,comment " + QByteArray::number(i) + "\r\n";
         refused("text file renamed .su", text, QStringLiteral("not a plausible SU file"));
         QTest::newRow("big-endian small.su")
-            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small.su") << none << distance
-            << QStringLiteral("not a plausible SU file") << false;
+            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small.su") << none << none
+            << QStringLiteral("the file looks big-endian") << false;
         QTest::newRow("small-lsb.su, dt 0 in its headers")
-            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small-lsb.su") << none << distance
+            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small-lsb.su") << none << none
             << QStringLiteral("dt = 0") << false;
 
         // Records that load: no backup, no record-number repair, the grid filled,
