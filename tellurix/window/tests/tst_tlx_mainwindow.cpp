@@ -149,7 +149,7 @@ private slots:
                               QStringLiteral("files2="), QStringLiteral("files3="),
                               QStringLiteral("files4="), QStringLiteral("files5="),
                               QStringLiteral("data="), QStringLiteral("space=25"),
-                              QStringLiteral("Unit= m/s"), QStringLiteral("Unit2=  m.")}));
+                              QStringLiteral("Unit=\" m/s\""), QStringLiteral("Unit2=\"  m.\"")}));
     }
 
     void quitYesYesSavesTheProjectFirst()
