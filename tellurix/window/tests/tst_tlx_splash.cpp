@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(s->lblProductName2->text(), QStringLiteral("Tellurix"));
         QVERIFY(s->lblProductName2->x() < s->lblProductName->x());
         QVERIFY(s->lblProductName2->y() > s->lblProductName->y());
-        QVERIFY(s->lblVersion->text().startsWith(QStringLiteral("Version ")));
+        // One version: the one "Check for Update" tells.
+        QCOMPARE(s->lblVersion->text(), QStringLiteral("Version 5.1.14"));
         QCOMPARE(s->lblPlatform->text(), QStringLiteral("for Windows  32 - 64 bits"));
         QVERIFY(!s->Label4->text().isEmpty());
         QCOMPARE(s->Command1->toolTip(), QStringLiteral("Click here to start a new seismic line"));
