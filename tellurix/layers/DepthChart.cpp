@@ -117,6 +117,7 @@ DepthChart::DepthChart(QChartView* view, QObject* parent) : QObject(parent), vie
     view_->viewport()->installEventFilter(this);
     QChart* c = view_->chart();
     c->setBackgroundRoundness(0);
+    c->setMargins(QMargins(6, 6, 10, 6));   // a half-width diagram needs its width for the plot
     c->legend()->setVisible(false);
 }
 
@@ -450,7 +451,9 @@ void DepthChart::refresh()
     c->setPlotAreaBackgroundPen(QPen(Qt::darkGray, 1));
     c->setPlotAreaBackgroundVisible(frame_);
     c->legend()->setVisible(legendShown_);
-    c->legend()->setAlignment(legendPlacement_ == 32 ? Qt::AlignRight : Qt::AlignBottom);
+    // The legend sits under the plot whatever its placement value: beside a
+    // half-width diagram it would take the plot's width.
+    c->legend()->setAlignment(Qt::AlignBottom);
     for (const QtSeries& q : qt_)
         if (q.symbols)
             for (QLegendMarker* m : c->legend()->markers(q.symbols))

@@ -74,6 +74,7 @@ public:
     // --- Chart area
     void invertChartArea(bool inverted = true) { inverted_ = inverted; }   // depth vertical
     void setFrame(bool shown) { frame_ = shown; }
+    // The placement value is kept; every legend is drawn under the plot.
     void setLegend(bool shown, int placement);
 
     // --- Axes

@@ -24,6 +24,8 @@
 #include <QScatterSeries>
 #include <QTabWidget>
 #include <QValueAxis>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -223,6 +225,7 @@ private slots:
     void seriesHoldTheTableValues();
     void axisEndsAreSticky();
     void largeValueJumpKeepsTheTicksFew();
+    void legendsLeaveThePlotItsWidth();
     void guardKeepsTheChartsUnchanged();
     void limitBoxesClipAndTakeTheMaximum();
     void selectorChoosesTheCurves();
@@ -390,6 +393,39 @@ void TstTlxDiagrams::largeValueJumpKeepsTheTicksFew()
     QVERIFY(rig.chart(2).axisRange(A::Value).max < 100000);
     QVERIFY2(mostTicks > 0 && mostTicks <= kMaxTicks, qPrintable(QString::number(mostTicks)));
     QVERIFY(!shown.isNull());
+}
+
+// The Young's and shear diagrams show a legend; at the width a chart has in
+// the smallest main window and in a wide one, the plot keeps most of the
+// chart's width and the legend shows its whole name.
+void TstTlxDiagrams::legendsLeaveThePlotItsWidth()
+{
+    for (const int width : {620, 1200}) {
+        Rig rig;
+        rig.window.resize(width, 600);
+        rig.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        for (const int tab : {int(TabYoungPoisson), int(TabShearBulk)}) {
+            rig.tabs->setCurrentIndex(tab);
+            rig.diagrams->display_diagram();
+            QApplication::processEvents();
+            const int n = tab == TabYoungPoisson ? 2 : 5;
+            QChart* chart = rig.chart(n).chart();
+            QVERIFY(rig.chart(n).legendShown());
+            rig.chart(n).view()->grab();   // lays the chart out
+            QApplication::processEvents();
+            const double plot = chart->plotArea().width();
+            const double whole = chart->size().width();
+            QVERIFY2(plot > 0.55 * whole, qPrintable(QStringLiteral("chart %1 at %2: plot %3 of %4")
+                                                       .arg(n).arg(width).arg(plot).arg(whole)));
+            const QRectF legend = chart->legend()->geometry();
+            QVERIFY2(chart->rect().contains(legend), qPrintable(QStringLiteral("legend of chart %1").arg(n)));
+            const auto markers = chart->legend()->markers();
+            QVERIFY(!markers.isEmpty());
+            const QString name = rig.chart(n).headerText().trimmed();
+            QVERIFY(legend.width() >= QFontMetricsF(chart->legend()->font()).horizontalAdvance(name));
+        }
+    }
 }
 
 void TstTlxDiagrams::guardKeepsTheChartsUnchanged()
