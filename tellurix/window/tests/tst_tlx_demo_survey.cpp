@@ -10,12 +10,17 @@
 #include "tellurix/layers/LayerTable.h"
 #include "tellurix/project/ProjectFile.h"
 #include "tellurix/screens/Picking.h"
+#include "tellurix/window/MainWindow.h"
 #include "tellurix/window/SurveyDriver.h"
 #include "tellurix/window/Tellurix.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -213,6 +218,74 @@ private slots:
         QVERIFY2(e->openProject(tlx), qPrintable(e->error()));
         QCOMPARE(e->state().Grid2_File, layers);
         QCOMPARE(columns(e->controls().grid2, ColDepth, ColBulk), table);
+    }
+
+    // With the demo open, at the smallest window and at the size it opens
+    // with: every control of every tab lies inside its tab, every caption and
+    // label shows its whole text, and the shot table shows its four columns
+    // without scrolling.
+    void everyControlFitsItsTab_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("minimum") << QSize(1, 1);
+        QTest::newRow("default") << QSize();
+        QTest::newRow("wide") << QSize(1300, 800);
+    }
+
+    void everyControlFitsItsTab()
+    {
+        QFETCH(QSize, size);
+        const QString dir = copyDemo();
+        auto d = newProgram();
+        QVERIFY2(d->openProject(dir + QStringLiteral("/demo1.tlx")), qPrintable(d->error()));
+        MainWindow& w = d->program().window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (size.isValid())
+            w.resize(size);
+        QApplication::processEvents();
+        QTabWidget* tabs = d->controls().SSTab1;
+        QStringList faults;
+        for (int t = 0; t < tabs->count(); ++t) {
+            d->selectTab(t);
+            QApplication::processEvents();
+            QWidget* page = tabs->widget(t);
+            for (QWidget* c : page->findChildren<QWidget*>()) {
+                const QString name = c->objectName();
+                if (name.isEmpty() || c->isHidden() || !c->parentWidget()->isVisible())
+                    continue;
+                const QRect inParent = c->geometry();
+                if (!c->parentWidget()->rect().contains(inParent))
+                    faults << QStringLiteral("%1 on \"%2\": %3,%4 %5x%6 outside %7x%8")
+                                  .arg(name, tabs->tabText(t))
+                                  .arg(inParent.x()).arg(inParent.y()).arg(inParent.width()).arg(inParent.height())
+                                  .arg(c->parentWidget()->width()).arg(c->parentWidget()->height());
+                auto* label = qobject_cast<QLabel*>(c);
+                auto* button = qobject_cast<QPushButton*>(c);
+                if (!qobject_cast<QAbstractButton*>(c) && !(label && label->pixmap().isNull()))
+                    continue;
+                // A push button needs its text and a little room (the style's
+                // preferred width of 80 px is no more than a wish); check
+                // boxes and labels their size hint.
+                const int needed = button ? button->fontMetrics().horizontalAdvance(button->text()) + 8
+                                          : c->sizeHint().width();
+                const bool cut = label && label->wordWrap() ? label->heightForWidth(c->width()) > c->height()
+                                                            : needed > c->width() + 1;
+                if (cut)
+                    faults << QStringLiteral("%1 on \"%2\": its text needs %3 px, it has %4")
+                                  .arg(name, tabs->tabText(t))
+                                  .arg(needed)
+                                  .arg(c->width());
+            }
+        }
+        const QTableWidget* grid = d->controls().grid;
+        d->selectTab(TabField);
+        QApplication::processEvents();
+        QCOMPARE(grid->columnCount(), 4);
+        if (grid->horizontalScrollBar()->maximum() != 0)
+            faults << QStringLiteral("the shot table scrolls sideways (%1 px)").arg(grid->horizontalScrollBar()->maximum());
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1x%2:\n").arg(w.width()).arg(w.height())
+                                              + faults.join(QLatin1Char('\n'))));
     }
 
     // A field record refused by "Load a SU file", or a cancelled file dialog,
