@@ -209,24 +209,37 @@ QPointF DepthChart::toQt(double depth, double value) const
     return inverted_ ? QPointF(value, depth) : QPointF(depth, value);
 }
 
-// Bars share one height: the smallest spacing between two plotted depths
-// (the room a bar has without covering its neighbour), times the cluster width.
-double DepthChart::barHeight() const
+// The depth band of a bar: from half way to the plotted depth above to half
+// way to the one below (the first and last bars as deep as their neighbour's
+// half), times the cluster width; so bars of unevenly spaced depths touch
+// without covering each other. A single depth gets a band 1 deep.
+DepthChart::Band DepthChart::barBand(const std::vector<double>& depths, double d) const
+{
+    const auto it = std::lower_bound(depths.begin(), depths.end(), d);
+    const bool first = it == depths.begin();
+    const bool last = it == depths.end() || std::next(it) == depths.end();
+    double above = first ? 0.0 : (d - *std::prev(it)) / 2.0;
+    double below = last ? 0.0 : (*std::next(it) - d) / 2.0;
+    if (first)
+        above = below;
+    if (last)
+        below = above;
+    if (above <= 0.0 && below <= 0.0)
+        above = below = 0.5;
+    const double f = barWidthPercent_ / 100.0;
+    return {d - above * f, d + below * f};
+}
+
+// Every plotted depth once, in order.
+std::vector<double> DepthChart::plottedDepths() const
 {
     std::vector<double> depths;
     for (int s = 1; s <= seriesCount_; ++s)
         for (const QPointF& p : modelPoints(s))
             depths.push_back(p.x());
     std::sort(depths.begin(), depths.end());
-    double spacing = 0.0;
-    for (size_t i = 1; i < depths.size(); ++i) {
-        const double d = depths[i] - depths[i - 1];
-        if (d > 0.0 && (spacing == 0.0 || d < spacing))
-            spacing = d;
-    }
-    if (spacing == 0.0)
-        spacing = 1.0;
-    return spacing * barWidthPercent_ / 100.0;
+    depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
+    return depths;
 }
 
 void DepthChart::ensureAxes()
@@ -316,14 +329,16 @@ void DepthChart::updateSeriesData()
                 if (it == byDepth.end() || std::abs(p.y()) > std::abs(it->second))
                     byDepth[p.x()] = p.y();
             }
-            const double h = barHeight() / 2.0;
+            const std::vector<double> depths = plottedDepths();
             QList<QPointF> upper, lower;
             upper.reserve(qsizetype(byDepth.size()) * 4);
             for (const auto& [d, v] : byDepth) {
-                upper << toQt(d - h, 0.0) << toQt(d - h, v) << toQt(d + h, v) << toQt(d + h, 0.0);
+                const Band b = barBand(depths, d);
+                upper << toQt(b.top, 0.0) << toQt(b.top, v) << toQt(b.bottom, v) << toQt(b.bottom, 0.0);
             }
             if (!byDepth.empty())
-                lower << toQt(byDepth.begin()->first - h, 0.0) << toQt(byDepth.rbegin()->first + h, 0.0);
+                lower << toQt(barBand(depths, byDepth.begin()->first).top, 0.0)
+                      << toQt(barBand(depths, byDepth.rbegin()->first).bottom, 0.0);
             q.barUpper->replace(upper);
             q.barLower->replace(lower);
             q.bars->setName(name);
@@ -422,9 +437,9 @@ void DepthChart::updateAxes()
         }
     }
     if (have && type_ == Type::Bar) {      // whole bars, from the value 0
-        const double h = barHeight() / 2.0;
-        dLo -= h;
-        dHi += h;
+        const std::vector<double> depths = plottedDepths();
+        dLo = barBand(depths, dLo).top;
+        dHi = barBand(depths, dHi).bottom;
         vLo = std::min(vLo, 0.0);
         vHi = std::max(vHi, 0.0);
     }

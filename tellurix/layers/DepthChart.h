@@ -178,7 +178,9 @@ private:
     QPointF toQt(double depth, double value) const;
     // Visible (depth, value) pairs of series s, points without a Y value left out.
     QList<QPointF> modelPoints(int s) const;
-    double barHeight() const;
+    struct Band { double top; double bottom; };
+    Band barBand(const std::vector<double>& depths, double depth) const;
+    std::vector<double> plottedDepths() const;
     void ensureAxes();
     void rebuildSeries();
     void updateSeriesData();

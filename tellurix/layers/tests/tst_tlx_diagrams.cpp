@@ -226,6 +226,7 @@ private slots:
     void axisEndsAreSticky();
     void largeValueJumpKeepsTheTicksFew();
     void legendsLeaveThePlotItsWidth();
+    void barsOfUnevenDepthsTouch();
     void guardKeepsTheChartsUnchanged();
     void limitBoxesClipAndTakeTheMaximum();
     void selectorChoosesTheCurves();
@@ -426,6 +427,26 @@ void TstTlxDiagrams::legendsLeaveThePlotItsWidth()
             QVERIFY(legend.width() >= QFontMetricsF(chart->legend()->font()).horizontalAdvance(name));
         }
     }
+}
+
+// Shot-to-receiver distances are unevenly spaced: each bar reaches half way
+// to its neighbours, so the log has no gaps and no overlaps.
+void TstTlxDiagrams::barsOfUnevenDepthsTouch()
+{
+    Rig rig;
+    const double depths[] = {5.59, 7.07, 9.01, 11.18, 13.46, 15.81, 18.2, 20.62, 23.05, 25.5};
+    for (int r = 1; r <= 10; ++r)
+        setCell(rig.grid(), r, 1, suite::plainNumberText(depths[r - 1]));
+    rig.diagrams->Diagram_Tranche();
+    const QList<QPointF> outline = rig.chart(4).barSeries(1)->upperSeries()->points();
+    QCOMPARE(outline.size(), 40);
+    for (int i = 0; i < 10; ++i) {
+        const double top = outline[4 * i].y(), bottom = outline[4 * i + 2].y();
+        QVERIFY(top < depths[i] && depths[i] < bottom);
+        if (i > 0)
+            QVERIFY(qFuzzyCompare(top, outline[4 * (i - 1) + 2].y()));
+    }
+    QVERIFY(qFuzzyCompare(outline[0].y(), depths[0] - (depths[1] - depths[0]) / 2));
 }
 
 void TstTlxDiagrams::guardKeepsTheChartsUnchanged()
