@@ -111,6 +111,24 @@ private slots:
         QVERIFY(!s->isModal());
     }
 
+    // A fixed tool window: title and close button only, one size.
+    void fixedToolWindow()
+    {
+        MainWindow& w = start();
+        frmSplash* s = w.splash();
+        QVERIFY(s);
+        const Qt::WindowFlags f = s->windowFlags();
+        QCOMPARE(f & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(f.testFlag(Qt::WindowTitleHint));
+        QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(s->minimumSize(), s->maximumSize());
+        QCOMPARE(s->size(), s->minimumSize());
+        QCOMPARE(s->parentWidget(), &w);
+    }
+
     void exitEndsWithoutWritingSettings()
     {
         MainWindow& w = start();
