@@ -115,6 +115,7 @@ DepthChart::DepthChart(QChartView* view, QObject* parent) : QObject(parent), vie
         return;
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
     QChart* c = view_->chart();
     c->setBackgroundRoundness(0);
     c->setMargins(QMargins(6, 6, 10, 6));   // a half-width diagram needs its width for the plot
@@ -123,7 +124,11 @@ DepthChart::DepthChart(QChartView* view, QObject* parent) : QObject(parent), vie
 
 DepthChart::~DepthChart() = default;
 
-QChart* DepthChart::chart() const { return view_ ? view_->chart() : nullptr; }
+QChart* DepthChart::chart() const
+{
+    flush();
+    return view_ ? view_->chart() : nullptr;
+}
 
 void DepthChart::setLegend(bool shown, int placement)
 {
@@ -244,7 +249,7 @@ std::vector<double> DepthChart::plottedDepths() const
 
 void DepthChart::ensureAxes()
 {
-    QChart* c = chart();
+    QChart* c = view_->chart();
     if (qDepth_ && builtInverted_ == inverted_)
         return;
     if (qDepth_) {                         // orientation changed: attach anew
@@ -268,7 +273,7 @@ void DepthChart::ensureAxes()
 
 void DepthChart::rebuildSeries()
 {
-    QChart* c = chart();
+    QChart* c = view_->chart();
     if (built_ && builtType_ == type_ && builtCount_ == seriesCount_)
         return;
     for (QtSeries& q : qt_) {
@@ -449,7 +454,21 @@ void DepthChart::updateAxes()
 
 void DepthChart::refresh()
 {
-    QChart* c = chart();
+    pending_ = true;
+    if (view_ && view_->isVisible())
+        apply();
+}
+
+void DepthChart::flush() const
+{
+    if (pending_)
+        const_cast<DepthChart*>(this)->apply();
+}
+
+void DepthChart::apply()
+{
+    pending_ = false;
+    QChart* c = view_ ? view_->chart() : nullptr;
     if (!c)
         return;
     ensureAxes();
@@ -477,6 +496,7 @@ void DepthChart::refresh()
 
 QLineSeries* DepthChart::lineSeries(int s) const
 {
+    flush();
     if (!validSeries(s) || s > builtCount_)
         return nullptr;
     return qt_[s - 1].line ? qt_[s - 1].line : qt_[s - 1].barUpper;
@@ -484,16 +504,19 @@ QLineSeries* DepthChart::lineSeries(int s) const
 
 QScatterSeries* DepthChart::symbolSeries(int s) const
 {
+    flush();
     return validSeries(s) && s <= builtCount_ ? qt_[s - 1].symbols : nullptr;
 }
 
 QAreaSeries* DepthChart::barSeries(int s) const
 {
+    flush();
     return validSeries(s) && s <= builtCount_ ? qt_[s - 1].bars : nullptr;
 }
 
 DepthChart::Range DepthChart::axisRange(Axis a) const
 {
+    flush();
     if (QValueAxis* q = qtAxis(a))
         return {q->min(), q->max()};
     return axis(a).shownRange;
@@ -501,6 +524,7 @@ DepthChart::Range DepthChart::axisRange(Axis a) const
 
 QString DepthChart::axisTitle(Axis a) const
 {
+    flush();
     QValueAxis* q = qtAxis(a);
     return q ? q->titleText() : QString();
 }
@@ -566,6 +590,7 @@ QString DepthChart::toolTip() const { return toolTip_; }
 
 QImage DepthChart::renderImage(QSize size) const
 {
+    flush();
     if (!view_)
         return QImage();
     QImage img = view_->grab().toImage();
@@ -576,6 +601,7 @@ QImage DepthChart::renderImage(QSize size) const
 
 bool DepthChart::render(QPainter& painter, const QRectF& target) const
 {
+    flush();
     if (!view_ || !painter.isActive())
         return false;
     const QRect source = view_->viewport()->rect();
@@ -587,6 +613,8 @@ bool DepthChart::render(QPainter& painter, const QRectF& target) const
 
 bool DepthChart::eventFilter(QObject* watched, QEvent* event)
 {
+    if (view_ && watched == view_ && event->type() == QEvent::Show)
+        flush();
     if (view_ && watched == view_->viewport()) {
         switch (event->type()) {
         case QEvent::MouseMove:

@@ -106,7 +106,10 @@ public:
     void setSeriesName(int series, const QString& name);
     QString seriesName(int series) const;
 
-    // Brings the Qt chart in line with the model (series, axes, texts, colours).
+    // Brings the Qt chart in line with the model (series, axes, texts,
+    // colours): at once while the view is shown, else when it is shown next
+    // or anything is read back from it (a hidden diagram costs no chart
+    // work on every pick).
     void refresh();
 
     // --- Reading back what the chart shows (after refresh())
@@ -186,6 +189,8 @@ private:
     void updateSeriesData();
     void updateAxes();
     void applyAxis(Axis a, double dataMin, double dataMax, bool haveData);
+    void apply();
+    void flush() const;   // apply() when a refresh is pending
 
     QChartView* view_ = nullptr;
     QString header_;
@@ -213,6 +218,7 @@ private:
     QValueAxis* qValue_ = nullptr;
     bool builtInverted_ = true;
     QString toolTip_;
+    bool pending_ = false;
 };
 
 // Axis scaling used for ends the data decides: the data range, with a little
