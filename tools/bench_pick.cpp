@@ -23,6 +23,7 @@
 #include "tellurix/screens/RecordScreens.h"
 #include "tellurix/window/SurveyDriver.h"
 #include "tellurix/window/Tellurix.h"
+#include "tools/ToolStart.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,20 +40,13 @@ using namespace tlx;
 
 namespace {
 
-int failed(const QString& text)
-{
-    std::fprintf(stderr, "bench_pick: %s\n", qPrintable(text));
-    return 1;
-}
+int failed(const QString& text) { return tools::failed("bench_pick", text); }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("TELLURIX_CONFIG_DIR", config.path().toUtf8());
+    const tools::ToolStart start;
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Time of the picking cycle"));

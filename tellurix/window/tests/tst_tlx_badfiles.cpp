@@ -30,18 +30,16 @@
 #include <cmath>
 #include <memory>
 
+#include "WindowTestSupport.h"
+
 using namespace tlx;
+using window_test::readAll;
+using window_test::snapshot;
 using suite::Answer;
 
 namespace {
 
 const QString kSampleData = QStringLiteral(SUITE_SOURCE_DIR "/testdata/");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -80,15 +78,6 @@ QByteArray suRecord(int traces, int ns, int dt, int nsWord, int dtWord)
 }
 
 QByteArray suRecord(int traces, int ns, int dt) { return suRecord(traces, ns, dt, ns, dt); }
-
-// Every file of a folder (not its subfolders), by name.
-QMap<QString, QByteArray> snapshot(const QString& dir)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
-        files.insert(name, readAll(dir + QLatin1Char('/') + name));
-    return files;
-}
 
 // Answers written as text in the tables: "Yes", "No", "Ok", "Cancel".
 std::deque<Answer> answersOf(const QStringList& words)
@@ -140,13 +129,7 @@ class TstTlxBadFiles : public QObject {
     QString scripts_;   // batch files
     int cases_ = 0;
 
-    std::unique_ptr<SurveyDriver> newProgram()
-    {
-        auto d = std::make_unique<SurveyDriver>();
-        d->setModuleFolder(QStringLiteral(SUITE_BIN_DIR));
-        d->setScriptFolder(scripts_);
-        return d;
-    }
+    std::unique_ptr<SurveyDriver> newProgram() { return window_test::surveyDriver(scripts_); }
 
     QString newCaseFolder()
     {

@@ -30,26 +30,16 @@
 
 #include <memory>
 
+#include "WindowTestSupport.h"
+
 using namespace tlx;
 using suite::Answer;
+using window_test::readAll;
+using window_test::snapshot;
 
 namespace {
 
 const QString kDemo = QStringLiteral(SUITE_BIN_DIR "/data/demo1.tlx");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QMap<QString, QByteArray> snapshot(const QString& dir)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files))
-        files.insert(name, readAll(dir + QLatin1Char('/') + name));
-    return files;
-}
 
 QString cell(const QTableWidget* g, int r, int c)
 {
@@ -107,13 +97,7 @@ class TstTlxDemoSurvey : public QObject {
         return dir;
     }
 
-    std::unique_ptr<SurveyDriver> newProgram()
-    {
-        auto d = std::make_unique<SurveyDriver>();
-        d->setModuleFolder(QStringLiteral(SUITE_BIN_DIR));
-        d->setScriptFolder(work_.path());
-        return d;
-    }
+    std::unique_ptr<SurveyDriver> newProgram() { return window_test::surveyDriver(work_.path()); }
 
 private slots:
     void initTestCase()
