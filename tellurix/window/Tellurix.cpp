@@ -1,5 +1,6 @@
 #include "tellurix/window/Tellurix.h"
 
+#include "common/DefaultPrinter.h"
 #include "common/PictureBox.h"
 
 #include "tellurix/layers/DiagramOptions.h"
@@ -19,6 +20,7 @@
 #include "tellurix/tools/RecordReversal.h"
 #include "tellurix/tools/TraceExtraction.h"
 #include "tellurix/tools/Header.h"
+#include "tellurix/tools/filtre.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -80,6 +82,11 @@ Tellurix::Tellurix(suite::Prompts& prompts)
                      slot = std::make_shared<QPointer<Header>>()] {
         Header::Show_Header(*slot, *headerState, *prompter, window);
     };
+    // Filter window: the same, with the module and script folders of the batches.
+    filter_ = std::make_unique<FilterWindowSlot>();
+    h.Show_Filter = [window, filterState = &st, prompter = &prompts, slot = filter_.get()] {
+        filtre::Show_Filter(*slot, *filterState, *prompter, window);
+    };
 
     // Field record: its screen and the shot table it fills.
     fieldRecord_->setFieldScreen(field);
@@ -99,15 +106,7 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     velocityLimits_->Calcul_Grid2 = computeLayers;
 
     // Diagram printing: a job on the default printer, none when the system has no printer.
-    diagramOptions_->openPrinter = []() -> std::unique_ptr<QPagedPaintDevice> {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            return nullptr;
-        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (!printer->isValid())
-            return nullptr;
-        return printer;
-    };
+    diagramOptions_->openPrinter = [] { return suite::openDefaultPrinter(); };
 
     layerCsv_->findAssociatedProgram = findProgram;
     layerCsv_->connectSignals();
@@ -191,12 +190,14 @@ void Tellurix::setModuleFolder(const QString& folder)
 {
     fieldRecord_->setModuleFolder(folder);
     separation_->setModuleFolder(folder);
+    filter_->folders.moduleFolder = folder;
 }
 
 void Tellurix::setScriptFolder(const QString& folder)
 {
     fieldRecord_->setScriptFolder(folder);
     separation_->setScriptFolder(folder);
+    filter_->folders.scriptFolder = folder;
 }
 
 } // namespace tlx
