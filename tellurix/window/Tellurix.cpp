@@ -125,7 +125,7 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     project_->Init_Shot_Grid = [shots] { shots->Init_Shot_Grid(); };
     project_->Scan_Depth_Range = [shots] { shots->Scan_Depth_Range(); };
     project_->Load_Grid2 = [layerCsv](QString& path) { layerCsv->Load_Grid2(path); };
-    project_->Save_Grid2 = [layerCsv] { layerCsv->Save_Grid2(); };
+    project_->Save_Grid2 = [layerCsv](const QString& proposal) { layerCsv->Save_Grid2(proposal); };
     project_->affiche_grille2 = rebuildLayers;
     project_->display_diagram = drawDiagrams;
     project_->Display_Dromo_PS = [diagrams] { diagrams->Display_Dromo_PS(); };
