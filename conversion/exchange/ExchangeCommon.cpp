@@ -35,6 +35,10 @@ bool PendingOutput::create(const QString& target, bool copyTarget, QString* erro
     }
     temp_ = temp.fileName();
     target_ = target;
+    // The output gets the permissions of the file it replaces, else the usual ones.
+    temp.setPermissions(QFileInfo::exists(target) ? QFile::permissions(target)
+                                                  : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                        | QFile::ReadOther);
     if (copyTarget) {
         QFile in(target);
         if (!in.open(QIODevice::ReadOnly)) {

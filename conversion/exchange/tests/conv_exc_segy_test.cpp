@@ -430,3 +430,18 @@ TEST(SegyInfo, EightLines)
     EXPECT_EQ(lines[7], "SU file size = nb_traces *( 240 + (number_of_sample_per_trace * 4))");
     EXPECT_EQ(lines[8], "");
 }
+
+TEST(SegyConversion, RefusedWhileABatchRuns)
+{
+    SegyRig r;
+    const QString a = r.copy(segyio(kF1), "a.sgy");
+    ASSERT_TRUE(r.select({a}));
+    ASSERT_TRUE(writeBytes(r.work("slow.sh"), "sleep 5\n"));
+    ASSERT_TRUE(r.hub.runner().start(r.work("slow.sh"), r.workDir.path()));
+    r.procedures.Command2_Click();
+    r.procedures.Command3_Click();
+    EXPECT_FALSE(r.procedures.Command5_Click());
+    EXPECT_EQ(r.prompts.messages(), QStringList(3, "A batch is still running; try again when it has ended."));
+    EXPECT_FALSE(QFile::exists(r.work("a.SU")));
+    r.hub.runner().kill();
+}

@@ -481,6 +481,7 @@ void TestExchangeWindows::su2sgyWindow()
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("SU to SEGY "));
     QCOMPARE(w->Text4->text(), QStringLiteral("10000"));
+    QCOMPARE(w->size(), QSize(331, 277));
     SuBuilder b;
     for (int i = 0; i < 48; ++i)
         b.trace(1000, 500, nullptr, nullptr);
@@ -508,6 +509,8 @@ void TestExchangeWindows::su2sgyWindow()
     // Convert.
     w->Command2->click();
     QCOMPARE(bytesOf(app.work("line1.SGY")).size(), 3600 + 48 * 4240);
+    if (const QString shots = qEnvironmentVariable("EXC_SHOT_DIR"); !shots.isEmpty())
+        w->grab().save(shots + "/su2sgy.png");
     QCOMPARE(app.prompts.messages().back(), QStringLiteral(" Conversion OK"));
     w->Command5->click();
     QVERIFY(app.prompts.messages().back().startsWith("Optional parameter:"));

@@ -122,6 +122,7 @@ void SEGY::buildParameters(QWidget* page)
     Text10 = named<QLineEdit>(page, "Text10", twips(120, 5790, 6780, 300));
     Text10->setFrame(false);
     Text10->setReadOnly(true);
+    Text10->setFocusPolicy(Qt::NoFocus);
     Text10->setText(QStringLiteral("  "));
 
     connect(Command1, &QPushButton::clicked, this, &SEGY::Command1_Click);
