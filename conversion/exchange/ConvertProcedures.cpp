@@ -26,11 +26,6 @@ const QString kKgsTitle = QStringLiteral("Enter Values not available in KGS head
 const QString kSuTitle = QStringLiteral("Enter Values not available in SU header");
 const QString kFileConversionError = QStringLiteral("File conversion error");
 
-QString lineBreak(const Global_State& g)
-{
-    return g.Line_Break.isEmpty() ? QStringLiteral("\r\n") : g.Line_Break;
-}
-
 qint32 clampTo32(qint64 v)
 {
     return static_cast<qint32>(qBound(qint64(INT32_MIN), v, qint64(INT32_MAX)));
@@ -190,7 +185,7 @@ Outcome ConvertProcedures::kgsToSu(const QString& input, const QString& output, 
     Global_State& g = hub_.state();
     QFile in(input);
     if (!in.open(QIODevice::ReadOnly)) {
-        message(kFileConversionError + lineBreak(g) + input + QStringLiteral(": ") + in.errorString());
+        message(kFileConversionError + lineBreak(hub_) + input + QStringLiteral(": ") + in.errorString());
         return Outcome::Stopped;
     }
     if (!integer)
@@ -221,7 +216,7 @@ Outcome ConvertProcedures::kgsToSu(const QString& input, const QString& output, 
         },
         &error);
     if (!written) {
-        message(kFileConversionError + lineBreak(g) + error);
+        message(kFileConversionError + lineBreak(hub_) + error);
         return Outcome::Stopped;
     }
     g.SU_Trace_Pos = suite::suTraceOffset(layout->traceCount, layout->ns);
@@ -234,7 +229,7 @@ Outcome ConvertProcedures::Convert_SU_2_KGS(const QString& input, const QString&
     if (!inputChecks(input, output, true))
         return Outcome::Stopped;
     Global_State& g = hub_.state();
-    const QString lb = lineBreak(g);
+    const QString lb = lineBreak(hub_);
     QFile in(input);
     if (!in.open(QIODevice::ReadOnly)) {
         message(kFileConversionError + lb + input + QStringLiteral(": ") + in.errorString());
@@ -327,7 +322,7 @@ Outcome ConvertProcedures::moduleToSu(const QString& failure, const QString& sta
                                       bool littleEndian)
 {
     Global_State& g = hub_.state();
-    const QString lb = lineBreak(g);
+    const QString lb = lineBreak(hub_);
     if (refuseWhileRunning(hub_))
         return Outcome::Stopped;
     Find_SU_Folder(hub_);
@@ -350,10 +345,7 @@ Outcome ConvertProcedures::moduleToSu(const QString& failure, const QString& sta
         message(failureText(failure, r));
         return Outcome::Stopped;
     }
-    error = checkSuOutput(out.path(), -1, -1, true, g.Output_File);
-    if (error.isEmpty())
-        out.commit(&error);
-    if (!error.isEmpty()) {
+    if (!out.commit(checkSuOutput(out.path(), -1, -1, true, g.Output_File), &error)) {
         message(failure + lb + error);
         return Outcome::Stopped;
     }
@@ -367,7 +359,7 @@ Outcome ConvertProcedures::Convert_SU_2_SEGY(const QString& input, const QString
     if (!inputChecks(input, output))
         return Outcome::Stopped;
     Global_State& g = hub_.state();
-    const QString lb = lineBreak(g);
+    const QString lb = lineBreak(hub_);
     if (refuseWhileRunning(hub_))
         return Outcome::Stopped;
     const bool read = Read_SU_Geometry(hub_, input);
@@ -400,11 +392,7 @@ Outcome ConvertProcedures::Convert_SU_2_SEGY(const QString& input, const QString
         return Outcome::Stopped;
     }
     const qint64 expected = kSegyReelBytes + size;
-    if (out.size() != expected)
-        error = QStringLiteral("%1 holds %2 bytes instead of %3").arg(output).arg(out.size()).arg(expected);
-    else
-        out.commit(&error);
-    if (!error.isEmpty()) {
+    if (!out.commit(checkLength(out.path(), expected, output), &error)) {
         message(QStringLiteral("Unable to convert ") + input + lb + error);
         return Outcome::Stopped;
     }

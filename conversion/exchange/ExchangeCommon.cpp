@@ -91,6 +91,16 @@ bool PendingOutput::commit(QString* error)
     return true;
 }
 
+bool PendingOutput::commit(const QString& problem, QString* error)
+{
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    return commit(error);
+}
+
 void PendingOutput::discard()
 {
     if (!temp_.isEmpty())
@@ -127,6 +137,14 @@ QString checkSuOutput(const QString& path, int ns, qint64 count, bool atLeastOne
     if (count >= 0 && size / length != count)
         return QStringLiteral("%1 holds %2 traces instead of %3").arg(shown).arg(size / length).arg(count);
     return QString();
+}
+
+QString checkLength(const QString& path, qint64 expected, const QString& name)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size == expected)
+        return QString();
+    return QStringLiteral("%1 holds %2 bytes instead of %3").arg(name).arg(size).arg(expected);
 }
 
 std::optional<qint16> boxInt16(const QString& text)
@@ -177,6 +195,12 @@ bool refuseWhileRunning(Hub& hub)
                           QStringLiteral("A batch is still running; try again when it has ended."),
                           suite::Icon::Warning, suite::Buttons::Ok);
     return true;
+}
+
+QString lineBreak(Hub& hub)
+{
+    const QString& lb = hub.state().Line_Break;
+    return lb.isEmpty() ? QStringLiteral("\r\n") : lb;
 }
 
 QString programPath(const QString& name)

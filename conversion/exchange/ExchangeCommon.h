@@ -42,6 +42,9 @@ public:
     qint64 size() const;
     // Renames the temporary file over the target.
     bool commit(QString* error = nullptr);
+    // The same after a check of the temporary file: a non-empty `problem`
+    // (what the check found) is the error and nothing is renamed.
+    bool commit(const QString& problem, QString* error);
     // Removes the temporary file now.
     void discard();
 
@@ -56,6 +59,10 @@ private:
 // else what is wrong, naming the file.
 QString checkSuOutput(const QString& path, int ns, qint64 count, bool atLeastOne,
                       const QString& name = QString());
+
+// Checks the length of a file written by the modules (a SEG-Y file: 3600 +
+// traces x (240 + 4 ns)). An empty text when it holds.
+QString checkLength(const QString& path, qint64 expected, const QString& name);
 
 // The number a box holds (its leading number), rounded half to even;
 // std::nullopt when it does not fit the type.
@@ -80,6 +87,9 @@ QString failureText(const QString& what, const suite::BatchResult& result);
 // True (after a message) when a batch is still running: the commands that
 // would start another are refused meanwhile.
 bool refuseWhileRunning(Hub& hub);
+
+// The line break of messages: Line_Break, CR LF while the main window has not set it.
+QString lineBreak(Hub& hub);
 
 // The program folder followed by `name`.
 QString programPath(const QString& name);

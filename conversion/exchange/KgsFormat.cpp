@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace conv::kgs {
@@ -133,26 +134,22 @@ struct Throttle {
     }
 };
 
-} // namespace
-
-// --- KGS integer -----------------------------------------------------------
-
-std::optional<Layout> integerLayout(const QByteArray& head, qint64 fileSize, QString* error)
+// The first trace's ns word, or an error for a file too short to hold it.
+std::optional<int> firstNs(const QByteArray& head, qint64 fileSize, QString* error)
 {
     if (head.size() < 116) {
         if (error)
             *error = QStringLiteral("the file is shorter than one trace header (%1 bytes)").arg(fileSize);
         return std::nullopt;
     }
-    Layout l;
-    l.ns = getInt16LE(head, 114);
-    if (l.ns < 1 || l.ns > kMaxIntegerNs) {
-        if (error)
-            *error = QStringLiteral("its traces have %1 samples; 1 to %2 can be converted").arg(l.ns).arg(kMaxIntegerNs);
-        return std::nullopt;
-    }
-    l.channels = getInt16LE(head, 16);
-    l.traceBytes = kHeaderBytes + 2 * qint64(l.ns);
+    return getInt16LE(head, 114);
+}
+
+// The trace length and count of a layout whose ns is known; an error when the
+// file holds no trace.
+std::optional<Layout> counted(Layout l, int sampleBytes, qint64 fileSize, QString* error)
+{
+    l.traceBytes = kHeaderBytes + sampleBytes * qint64(l.ns);
     l.traceCount = roundedCount(fileSize, l.traceBytes);
     if (l.traceCount < 1) {
         if (error)
@@ -160,6 +157,43 @@ std::optional<Layout> integerLayout(const QByteArray& head, qint64 fileSize, QSt
         return std::nullopt;
     }
     return l;
+}
+
+// Reads every trace of `in` (a cut last one completed with zeros), lets
+// `convert` turn it into the bytes to write, and writes them on `out`.
+bool convertTraces(QIODevice& in, QIODevice& out, const Layout& layout, const Progress& progress, QString* error,
+                   const std::function<bool(QByteArray& trace, qint64 i)>& convert)
+{
+    const Throttle tick{progress, layout.traceCount};
+    QByteArray trace;
+    for (qint64 i = 1; i <= layout.traceCount; ++i) {
+        tick(i);
+        if (!readTrace(in, trace, layout.traceBytes, error) || !convert(trace, i))
+            return false;
+        if (!writeAll(out, trace.constData(), trace.size(), error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// --- KGS integer -----------------------------------------------------------
+
+std::optional<Layout> integerLayout(const QByteArray& head, qint64 fileSize, QString* error)
+{
+    const auto ns = firstNs(head, fileSize, error);
+    if (!ns)
+        return std::nullopt;
+    if (*ns < 1 || *ns > kMaxIntegerNs) {
+        if (error)
+            *error = QStringLiteral("its traces have %1 samples; 1 to %2 can be converted").arg(*ns).arg(kMaxIntegerNs);
+        return std::nullopt;
+    }
+    Layout l;
+    l.ns = *ns;
+    l.channels = getInt16LE(head, 16);
+    return counted(l, 2, fileSize, error);
 }
 
 QByteArray integerHeaderToSu(const QByteArray& kgsHeader, int ns, qint32 sourceDepth)
@@ -170,49 +204,32 @@ QByteArray integerHeaderToSu(const QByteArray& kgsHeader, int ns, qint32 sourceD
 bool integerToSu(QIODevice& in, QIODevice& out, const Layout& layout, qint32 sourceDepth,
                  const Progress& progress, QString* error)
 {
-    const Throttle tick{progress, layout.traceCount};
-    QByteArray kgs;
     QByteArray su(int(suite::suTraceLength(layout.ns)), '\0');
-    for (qint64 i = 1; i <= layout.traceCount; ++i) {
-        tick(i);
-        if (!readTrace(in, kgs, layout.traceBytes, error))
-            return false;
+    return convertTraces(in, out, layout, progress, error, [&](QByteArray& kgs, qint64) {
         const QByteArray header = integerHeaderToSu(kgs.left(kHeaderBytes), layout.ns, sourceDepth);
         std::memcpy(su.data(), header.constData(), kHeaderBytes);
         for (int k = 0; k < layout.ns; ++k)
             suite::putFloatLE(su, kHeaderBytes + 4 * k, float(getInt16LE(kgs, kHeaderBytes + 2 * k)));
-        if (!writeAll(out, su.constData(), su.size(), error))
-            return false;
-    }
-    return true;
+        kgs = su;
+        return true;
+    });
 }
 
 // --- KGS floating ----------------------------------------------------------
 
 std::optional<Layout> floatLayout(const QByteArray& head, qint64 fileSize, QString* error)
 {
-    if (head.size() < 116) {
+    const auto ns = firstNs(head, fileSize, error);
+    if (!ns)
+        return std::nullopt;
+    if (*ns < 0) {
         if (error)
-            *error = QStringLiteral("the file is shorter than one trace header (%1 bytes)").arg(fileSize);
+            *error = QStringLiteral("its traces have %1 samples").arg(*ns);
         return std::nullopt;
     }
     Layout l;
-    l.ns = getInt16LE(head, 114);
-    if (l.ns < 0) {
-        if (error)
-            *error = QStringLiteral("its traces have %1 samples").arg(l.ns);
-        return std::nullopt;
-    }
-    if (l.ns == 0)
-        l.ns = 1024;
-    l.traceBytes = suite::suTraceLength(l.ns);
-    l.traceCount = roundedCount(fileSize, l.traceBytes);
-    if (l.traceCount < 1) {
-        if (error)
-            *error = QStringLiteral("%1 bytes hold no trace of %2 samples").arg(fileSize).arg(l.ns);
-        return std::nullopt;
-    }
-    return l;
+    l.ns = *ns == 0 ? 1024 : *ns;
+    return counted(l, 4, fileSize, error);
 }
 
 QByteArray floatHeaderToSu(const QByteArray& kgsHeader, int ns, qint32 sourceDepth)
@@ -223,18 +240,11 @@ QByteArray floatHeaderToSu(const QByteArray& kgsHeader, int ns, qint32 sourceDep
 bool floatToSu(QIODevice& in, QIODevice& out, const Layout& layout, qint32 sourceDepth,
                const Progress& progress, QString* error)
 {
-    const Throttle tick{progress, layout.traceCount};
-    QByteArray trace;
-    for (qint64 i = 1; i <= layout.traceCount; ++i) {
-        tick(i);
-        if (!readTrace(in, trace, layout.traceBytes, error))
-            return false;
+    return convertTraces(in, out, layout, progress, error, [&](QByteArray& trace, qint64) {
         const QByteArray header = floatHeaderToSu(trace.left(kHeaderBytes), layout.ns, sourceDepth);
         std::memcpy(trace.data(), header.constData(), kHeaderBytes);
-        if (!writeAll(out, trace.constData(), trace.size(), error))
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // --- SU to KGS floating ----------------------------------------------------
@@ -294,20 +304,12 @@ bool suToFloat(QIODevice& in, QIODevice& out, const Layout& layout, const Answer
             *error = QStringLiteral("cannot read the input (%1)").arg(in.errorString());
         return false;
     }
-    const Throttle tick{progress, layout.traceCount};
-    QByteArray trace;
-    for (qint64 i = 1; i <= layout.traceCount; ++i) {
-        tick(i);
-        if (!readTrace(in, trace, layout.traceBytes, error))
-            return false;
+    return convertTraces(in, out, layout, progress, error, [&](QByteArray& trace, qint64 i) {
         const auto kgs = suHeaderToFloat(trace.left(kHeaderBytes), answers, channels, i, error);
-        if (!kgs)
-            return false;
-        std::memcpy(trace.data(), kgs->constData(), kHeaderBytes);
-        if (!writeAll(out, trace.constData(), trace.size(), error))
-            return false;
-    }
-    return true;
+        if (kgs)
+            std::memcpy(trace.data(), kgs->constData(), kHeaderBytes);
+        return kgs.has_value();
+    });
 }
 
 } // namespace conv::kgs

@@ -26,11 +26,6 @@ namespace {
 
 const QString kConversionProblem = QStringLiteral(" Conversion problem...verify parameters");
 
-QString lineBreak(const Global_State& g)
-{
-    return g.Line_Break.isEmpty() ? QStringLiteral("\r\n") : g.Line_Break;
-}
-
 QString number(qint64 v)
 {
     return QString::number(v);
@@ -168,7 +163,7 @@ bool SegyProcedures::sniffRecord(const QString& r, int records)
             b_.Text4 = number(ns);
             count = segyTraceCount(s.fileSize, s.dataStart, ns, s.sampleBytes);
         } else {
-            failure(QStringLiteral("The byte-order probe of ") + r + QStringLiteral(" failed") + lineBreak(g) + error);
+            failure(QStringLiteral("The byte-order probe of ") + r + QStringLiteral(" failed") + lineBreak(hub_) + error);
             b_.Text6 = QStringLiteral("0");
             b_.Text7 = QStringLiteral("1");
         }
@@ -331,7 +326,7 @@ void SegyProcedures::Command2_Click()
 bool SegyProcedures::convertOne(Plan& plan)
 {
     Global_State& g = hub_.state();
-    const QString lb = lineBreak(g);
+    const QString lb = lineBreak(hub_);
     const QString record = b_.List1.front();
     if (!suite::FileExists(record)) {
         failure(record + QStringLiteral(" does not exist") + lb + kConversionProblem);
@@ -356,10 +351,7 @@ bool SegyProcedures::convertOne(Plan& plan)
         failure(failureText(kConversionProblem + lb + record, r));
         return false;
     }
-    error = checkSuOutput(out.path(), ns, traces, false, g.Output_File);
-    if (error.isEmpty())
-        out.commit(&error);
-    if (!error.isEmpty()) {
+    if (!out.commit(checkSuOutput(out.path(), ns, traces, false, g.Output_File), &error)) {
         failure(kConversionProblem + lb + error);
         return false;
     }
@@ -370,7 +362,7 @@ bool SegyProcedures::convertOne(Plan& plan)
 bool SegyProcedures::convertSeveral(Plan& plan)
 {
     Global_State& g = hub_.state();
-    const QString lb = lineBreak(g);
+    const QString lb = lineBreak(hub_);
     b_.progressMin = 1;
     b_.progressMax = plan.files;
     PendingOutput out;
@@ -416,9 +408,8 @@ bool SegyProcedures::convertSeveral(Plan& plan)
         expected += traces * suite::suTraceLength(ns);
     }
     const qint64 size = out.size();
-    if (size != expected) {
-        failure(QStringLiteral(" You must check file and file size") + lb
-                + QStringLiteral("%1 bytes instead of %2").arg(size).arg(expected));
+    if (const QString problem = checkLength(out.path(), expected, g.Output_File); !problem.isEmpty()) {
+        failure(QStringLiteral(" You must check file and file size") + lb + problem);
         return false;
     }
     if (!out.commit(&error)) {
@@ -439,7 +430,7 @@ void SegyProcedures::Command3_Click()
     if (refuseWhileRunning(hub_))
         return;
     Global_State& g = hub_.state();
-    const QString lb = lineBreak(g);
+    const QString lb = lineBreak(hub_);
     hub_.prompts().message(kMessageTitle,
                            QStringLiteral(" This module remove the SEGY File Header (3200 + 400 bytes)  and swap all bytes"),
                            Icon::Information, Buttons::Ok);
@@ -474,10 +465,7 @@ void SegyProcedures::Command3_Click()
         failure(failureText(kConversionProblem + lb + p, r));
         return;
     }
-    error = checkSuOutput(out.path(), -1, -1, true, q);
-    if (error.isEmpty())
-        out.commit(&error);
-    if (!error.isEmpty()) {
+    if (!out.commit(checkSuOutput(out.path(), -1, -1, true, q), &error)) {
         failure(kConversionProblem + lb + error);
         return;
     }
@@ -491,7 +479,7 @@ bool SegyProcedures::Command5_Click()
     if (refuseWhileRunning(hub_))
         return false;
     Global_State& g = hub_.state();
-    const QString lb = lineBreak(g);
+    const QString lb = lineBreak(hub_);
     const QString problem = QStringLiteral(" Conversion problem... modify ENDIAN, OVER or CONV parameters and re run");
     const QString t = testOutput();
     QFile::remove(t);
@@ -516,10 +504,7 @@ bool SegyProcedures::Command5_Click()
         failure(failureText(problem + lb + r, result));
         return false;
     }
-    error = checkSuOutput(out.path(), -1, -1, true, t);
-    if (error.isEmpty())
-        out.commit(&error);
-    if (!error.isEmpty()) {
+    if (!out.commit(checkSuOutput(out.path(), -1, -1, true, t), &error)) {
         failure(problem + lb + error);
         return false;
     }
@@ -528,7 +513,7 @@ bool SegyProcedures::Command5_Click()
 
 void SegyProcedures::Info_Conversion()
 {
-    const QString lb = lineBreak(hub_.state());
+    const QString lb = lineBreak(hub_);
     const char* const lines[] = {
         "SEG-Y to SEISMIC UNIX file conversion",
         "With this module you can convert many SEG-Y field record  ",

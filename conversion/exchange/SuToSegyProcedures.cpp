@@ -22,11 +22,6 @@ using suite::Icon;
 
 namespace {
 
-QString lineBreak(const Global_State& g)
-{
-    return g.Line_Break.isEmpty() ? QStringLiteral("\r\n") : g.Line_Break;
-}
-
 // A box value for the script: empty stays empty (the module's default),
 // anything else is its number.
 QString boxValue(const QString& text)
@@ -58,7 +53,7 @@ std::optional<QString> SuToSegyProcedures::traceMaximum(const QString& path)
 void SuToSegyProcedures::problem(const QString& detail)
 {
     hub_.prompts().message(kMessageTitle,
-                           QStringLiteral(" Conversion problem...verify parameters") + lineBreak(hub_.state()) + detail,
+                           QStringLiteral(" Conversion problem...verify parameters") + lineBreak(hub_) + detail,
                            Icon::Critical, Buttons::Ok);
 }
 
@@ -121,11 +116,7 @@ bool SuToSegyProcedures::convert(const QString& input, const QString& output, co
     const qint64 last = p.trmax.isEmpty() ? std::numeric_limits<qint64>::max() : p.trmax.toLongLong();
     const qint64 n = qMax<qint64>(0, qMin(last, count) - first + 1);
     const qint64 expected = kSegyReelBytes + n * length;
-    if (out.size() != expected)
-        error = QStringLiteral("%1 holds %2 bytes instead of %3").arg(output).arg(out.size()).arg(expected);
-    else
-        out.commit(&error);
-    if (!error.isEmpty()) {
+    if (!out.commit(checkLength(out.path(), expected, output), &error)) {
         problem(error);
         return false;
     }

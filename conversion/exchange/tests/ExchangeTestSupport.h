@@ -4,6 +4,7 @@
 // P/bin/<module>, P/rask/quickflip), a private settings folder, a Hub on
 // scripted prompts, the sample files, and small byte helpers.
 
+#include "conversion/hub/tests/ConvHubTestSupport.h"
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
 #include "common/SuFile.h"
@@ -29,31 +30,13 @@ inline QString seisunix(const QString& relative)
     return sample(QStringLiteral("JohnWStockwellJr__SeisUnix/src/") + relative);
 }
 
-inline QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using convtest::bytesOf;
+using convtest::writeBytes;
 
 inline bool copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
     return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-inline void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "conv_exc_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
 }
 
 // Links the built modules into `folder` as the windows look for them.
@@ -72,7 +55,7 @@ inline bool linkModules(const QString& folder)
 // A program folder with the modules, a settings folder, a work folder and a
 // Hub on scripted prompts.
 struct Rig {
-    bool appMade = (ensureApp(), true);
+    bool appMade = (convtest::ensureApp(), true);
     QTemporaryDir programDir;
     QTemporaryDir settingsDir;
     QTemporaryDir workDir;
