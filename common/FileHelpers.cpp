@@ -1,6 +1,7 @@
 #include "common/FileHelpers.h"
 
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -122,28 +123,6 @@ void Check_Folder_Name(const QString& path, QString& folder, Prompts& prompts, c
 
 namespace {
 
-// Copies the rest of `in` to `out` in large blocks.
-bool stream(QFile& in, QFileDevice& out, QString* error)
-{
-    constexpr qint64 kBlock = qint64(1) << 20;
-    QByteArray buf(kBlock, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buf.data(), kBlock);
-        if (n < 0) {
-            if (error)
-                *error = QStringLiteral("%1: cannot read (%2)").arg(in.fileName(), in.errorString());
-            return false;
-        }
-        if (n == 0)
-            return true;
-        if (out.write(buf.constData(), n) != n) {
-            if (error)
-                *error = QStringLiteral("%1: cannot write (%2)").arg(out.fileName(), out.errorString());
-            return false;
-        }
-    }
-}
-
 bool openToRead(QFile& f, QString* error)
 {
     if (!QFileInfo(f.fileName()).isFile()) {
@@ -181,7 +160,7 @@ bool Append_Files(const QString& first, const QString& second, const QString& ou
             return false;
         }
         const qint64 oldSize = out.size();
-        if (stream(two, out, error) && out.flush())
+        if (copyBytes(two, out, -1, error) && out.flush())
             return true;
         if (error && error->isEmpty())
             *error = QStringLiteral("%1: cannot write (%2)").arg(first, out.errorString());
@@ -196,32 +175,16 @@ bool Append_Files(const QString& first, const QString& second, const QString& ou
     QFile one(first);
     if (!openToRead(one, error))
         return false;
-    // A temporary file beside the output, renamed over it at the end (no
-    // QSaveFile: its sync to disk triples the time of a large join).
-    const QFileInfo target(output);
-    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!out.open()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot write (%2)").arg(output, out.errorString());
-        return false;
-    }
-    if (!stream(one, out, error) || !stream(two, out, error))
-        return false;   // the temporary file goes with `out`
-    if (!out.flush()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot write (%2)").arg(output, out.errorString());
-        return false;
-    }
-    // the output keeps its permissions; a new one gets the usual ones
-    out.setPermissions(target.exists() ? QFile::permissions(output)
-                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(output).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("%1: cannot write (%2)").arg(output, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    out.setAutoRemove(false);   // it is the output now
-    return true;
+    ReplacementFile out(output);
+    return out.open(error) && copyBytes(one, out.device(), -1, error)
+        && copyBytes(two, out.device(), -1, error) && out.commit(error);
+}
+
+QString replaceTail(const QString& path, int count, const QString& suffix)
+{
+    const qsizetype nameLength = QFileInfo(path).fileName().size();
+    const qsizetype cut = nameLength >= count ? count : 0;
+    return path.left(path.size() - cut) + suffix;
 }
 
 int Key_Filter(int key, const QString& allowed, bool backspace, Prompts& prompts, const QString& title)

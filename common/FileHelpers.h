@@ -52,6 +52,13 @@ void Check_Folder_Name(const QString& path, QString& folder, Prompts& prompts,
 bool Append_Files(const QString& first, const QString& second, const QString& output,
                   QString* error = nullptr);
 
+// The path less the last `count` characters of its file name, followed by
+// `suffix` ("d/shot.su", 3, "_ext.su" -> "d/shot_ext.su"; "d/x.sgy", 3,
+// "_sub.su" -> "d/x._sub.su"). Only the file name is shortened: a name shorter
+// than `count` characters is kept whole, and the folder never changes.
+QString replaceTail(const QString& path, int count, const QString& suffix);
+inline QString replaceTail3(const QString& path, const QString& suffix) { return replaceTail(path, 3, suffix); }
+
 // The 16-bit value with its two bytes exchanged (0x1234 -> 0x3412, -2 -> -257).
 inline qint16 Swap_Bytes16(qint16 value)
 {
