@@ -3,6 +3,7 @@
 #include "common/BatchScript.h"
 #include "common/NumberText.h"
 #include "common/ProgramStarter.h"
+#include "common/ReplacementFile.h"
 #include "common/Prompts.h"
 #include "common/SuFile.h"
 #include "conversion/hub/Hub.h"
@@ -10,85 +11,55 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 
 namespace conv {
 
-PendingOutput::~PendingOutput()
-{
-    discard();
-}
+PendingOutput::PendingOutput() = default;
+PendingOutput::~PendingOutput() = default;
 
 bool PendingOutput::create(const QString& target, bool copyTarget, QString* error)
 {
-    discard();
-    const QFileInfo info(target);
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot create a temporary file beside it (%2)")
-                         .arg(target, temp.errorString());
+    file_ = std::make_unique<suite::ReplacementFile>(target);
+    if (!file_->open(error))
         return false;
-    }
-    temp_ = temp.fileName();
-    target_ = target;
-    // The output gets the permissions of the file it replaces, else the usual ones.
-    temp.setPermissions(QFileInfo::exists(target) ? QFile::permissions(target)
-                                                  : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                        | QFile::ReadOther);
     if (copyTarget) {
         QFile in(target);
         if (!in.open(QIODevice::ReadOnly)) {
             if (error)
                 *error = QStringLiteral("%1: cannot read it (%2)").arg(target, in.errorString());
-            temp.close();
-            discard();
             return false;
         }
-        QByteArray block;
-        while (!(block = in.read(1 << 20)).isEmpty()) {
-            if (temp.write(block) != block.size()) {
-                if (error)
-                    *error = QStringLiteral("%1: cannot copy it (%2)").arg(target, temp.errorString());
-                temp.close();
-                discard();
-                return false;
-            }
-        }
-        if (in.error() != QFileDevice::NoError) {
-            if (error)
-                *error = QStringLiteral("%1: cannot read it (%2)").arg(target, in.errorString());
-            temp.close();
-            discard();
+        if (!suite::copyBytes(in, file_->device(), -1, error))
             return false;
-        }
     }
-    temp.close();
+    // The scripts write and append through the name: nothing may wait in a buffer.
+    if (!file_->device().flush()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot be written (%2)").arg(target, file_->device().errorString());
+        return false;
+    }
     return true;
+}
+
+QString PendingOutput::path() const
+{
+    return file_ ? file_->device().fileName() : QString();
 }
 
 qint64 PendingOutput::size() const
 {
-    return temp_.isEmpty() ? -1 : QFileInfo(temp_).size();
+    return file_ ? QFileInfo(path()).size() : -1;
 }
 
 bool PendingOutput::commit(QString* error)
 {
-    if (temp_.isEmpty()) {
+    if (!file_) {
         if (error)
-            *error = QStringLiteral("%1: nothing to write").arg(target_);
+            *error = QStringLiteral("nothing to write");
         return false;
     }
-    if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("%1: cannot replace the file").arg(target_);
-        return false;
-    }
-    temp_.clear();
-    return true;
+    return file_->commit(error);
 }
 
 bool PendingOutput::commit(const QString& problem, QString* error)
@@ -99,13 +70,6 @@ bool PendingOutput::commit(const QString& problem, QString* error)
         return false;
     }
     return commit(error);
-}
-
-void PendingOutput::discard()
-{
-    if (!temp_.isEmpty())
-        QFile::remove(temp_);
-    temp_.clear();
 }
 
 QString checkSuOutput(const QString& path, int ns, qint64 count, bool atLeastOne, const QString& name)

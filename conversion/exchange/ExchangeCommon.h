@@ -7,10 +7,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace suite {
 class BatchScript;
+class ReplacementFile;
 }
 
 namespace conv {
@@ -22,13 +24,13 @@ inline const QString kResultTitle = QStringLiteral("Harrowmere File converter");
 // How long the result box stays.
 constexpr int kResultBoxMs = 3000;
 
-// A file that is written under a temporary name beside its target and takes
-// the target's name only when commit() is called: until then an earlier file
-// of that name is left as it was. The temporary file is removed when the
-// object goes without a commit.
+// An output that outside processes write under a temporary name beside it
+// (a suite::ReplacementFile) and that takes the output's name only when
+// commit() is called: until then an earlier file of that name is left as it
+// was. The temporary file is removed when the object goes without a commit.
 class PendingOutput {
 public:
-    PendingOutput() = default;
+    PendingOutput();
     ~PendingOutput();
     PendingOutput(const PendingOutput&) = delete;
     PendingOutput& operator=(const PendingOutput&) = delete;
@@ -37,20 +39,16 @@ public:
     // with `copyTarget` it starts as a copy of the existing target (appending).
     // False with *error when the folder cannot take it.
     bool create(const QString& target, bool copyTarget = false, QString* error = nullptr);
-    const QString& path() const { return temp_; }
-    const QString& target() const { return target_; }
+    QString path() const;
     qint64 size() const;
-    // Renames the temporary file over the target.
+    // Renames the temporary file over the target (which keeps its permissions).
     bool commit(QString* error = nullptr);
     // The same after a check of the temporary file: a non-empty `problem`
     // (what the check found) is the error and nothing is renamed.
     bool commit(const QString& problem, QString* error);
-    // Removes the temporary file now.
-    void discard();
 
 private:
-    QString target_;
-    QString temp_;
+    std::unique_ptr<suite::ReplacementFile> file_;
 };
 
 // Checks an SU file written by the modules: whole traces of `ns` samples
