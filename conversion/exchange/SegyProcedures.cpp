@@ -12,6 +12,7 @@
 #include "conversion/hub/Global.h"
 #include "conversion/hub/Hub.h"
 #include "conversion/hub/RunBatch.h"
+#include "conversion/hub/tools/HubTools.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -102,16 +103,13 @@ bool SegyProcedures::Command1_Click()
     if (refuseWhileRunning(hub_))
         return false;
     Global_State& g = hub_.state();
-    CmDialog2& d = hub_.dialog();
-    d.Flags = CmDialog2::Flag_MultiSelect;
-    d.InitDir = g.Work_Folder;
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("SEG-Y file selection");
-    d.Filter = QStringLiteral("Record |*.sgy|All files|*.*|");
-    d.FileName = QStringLiteral("*.sgy");
-    if (!d.ShowOpen() || d.FileNames.isEmpty())
+    tools::DialogSetup setup{QStringLiteral("SEG-Y file selection"), QStringLiteral("Record |*.sgy|All files|*.*|"),
+                             QStringLiteral("*.sgy")};
+    setup.initDir = g.Work_Folder;
+    setup.flags = CmDialog2::Flag_MultiSelect;
+    if (tools::showDialog(hub_, setup).isEmpty() || hub_.dialog().FileNames.isEmpty())
         return false;
-    const QStringList chosen = d.FileNames;
+    const QStringList chosen = hub_.dialog().FileNames;
     g.Input_File = chosen.front();
     const SegyBoxes before = b_;
     b_.List1 = chosen;
@@ -201,14 +199,11 @@ bool SegyProcedures::probe(const QString& r, int endian, int* ns, QString* error
 
 void SegyProcedures::Command4_Click()
 {
-    CmDialog2& d = hub_.dialog();
-    d.InitDir.clear();
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("SU File name selection");
-    d.Filter = QStringLiteral("Seismic File |*.SU|All files|*.*|");
-    d.FileName = QStringLiteral("*.SU");
-    if (d.ShowSave())
-        b_.Text2 = d.FileName;
+    tools::DialogSetup setup{QStringLiteral("SU File name selection"),
+                             QStringLiteral("Seismic File |*.SU|All files|*.*|"), QStringLiteral("*.SU")};
+    setup.initDir = QString();
+    if (const QString name = tools::showDialog(hub_, setup, true); !name.isEmpty())
+        b_.Text2 = name;
 }
 
 // --- conversion ---------------------------------------------------------------------
@@ -434,17 +429,14 @@ void SegyProcedures::Command3_Click()
     hub_.prompts().message(kMessageTitle,
                            QStringLiteral(" This module remove the SEGY File Header (3200 + 400 bytes)  and swap all bytes"),
                            Icon::Information, Buttons::Ok);
-    CmDialog2& d = hub_.dialog();
-    d.Flags = CmDialog2::Flag_FileMustExist;
-    d.InitDir = g.Work_Folder;
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("File to be splitted");
-    d.Filter = QStringLiteral("All files|*.*|");
-    d.FileName = QStringLiteral("*.*");
-    d.FilterIndex = 1;
-    if (!d.ShowOpen())
+    tools::DialogSetup setup{QStringLiteral("File to be splitted"), QStringLiteral("All files|*.*|"),
+                             QStringLiteral("*.*")};
+    setup.initDir = g.Work_Folder;
+    setup.flags = CmDialog2::Flag_FileMustExist;
+    setup.filterIndex = 1;
+    const QString p = tools::showDialog(hub_, setup);
+    if (p.isEmpty())
         return;
-    const QString p = d.FileName;
     if (p.size() < 5)
         return;
     const QString q = p.left(p.size() - 4) + QStringLiteral(".su");

@@ -3,6 +3,7 @@
 #include "conversion/exchange/ConvertProcedures.h"
 #include "conversion/exchange/window/WindowGeometry.h"
 #include "conversion/hub/Hub.h"
+#include "conversion/hub/tools/HubTools.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -77,30 +78,24 @@ void Convert::Lecture()
     const auto choice = inputChoiceFor(hub_.state().Conversion_Code);
     if (!choice || running_)
         return;
-    CmDialog2& d = hub_.dialog();
-    d.InitDir = hub_.state().Work_Folder;
-    d.CancelError = false;
-    d.DialogTitle = choice->title;
-    d.Filter = choice->filter;
-    d.FileName = choice->preset;
-    if (!d.ShowOpen())
+    tools::DialogSetup setup{choice->title, choice->filter, choice->preset};
+    setup.initDir = hub_.state().Work_Folder;
+    const QString name = tools::showDialog(hub_, setup);
+    if (name.isEmpty())
         return;
-    Text1->setText(d.FileName);
-    Text2->setText(proposedOutput(d.FileName, choice->cut, choice->extension));
+    Text1->setText(name);
+    Text2->setText(proposedOutput(name, choice->cut, choice->extension));
 }
 
 void Convert::Choix_out()
 {
     if (running_)
         return;
-    CmDialog2& d = hub_.dialog();
-    d.InitDir = hub_.state().Work_Folder;
-    d.CancelError = false;
-    d.DialogTitle = QStringLiteral("KGS Integer File selection");
-    d.Filter = QStringLiteral("SU File |*.SU|All files|*.*");
-    d.FileName = QStringLiteral("*.SU");
-    if (d.ShowSave())
-        Text2->setText(d.FileName);
+    tools::DialogSetup setup{QStringLiteral("KGS Integer File selection"), QStringLiteral("SU File |*.SU|All files|*.*"),
+                             QStringLiteral("*.SU")};
+    setup.initDir = hub_.state().Work_Folder;
+    if (const QString name = tools::showDialog(hub_, setup, true); !name.isEmpty())
+        Text2->setText(name);
 }
 
 void Convert::Command2_Click()
