@@ -76,7 +76,8 @@ public:
     }
 };
 
-// Real dialogs on a parent window.
+// Real dialogs on the active window of the application (the given parent when
+// none is active).
 class QtPrompts final : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
@@ -101,6 +102,8 @@ public:
     void beep() override;
 
 private:
+    // The active window of the application when there is one, else the parent.
+    QWidget* owner() const;
     QWidget* parent_;
 };
 

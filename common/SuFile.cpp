@@ -233,7 +233,7 @@ bool SuFile::open(const QString& path, Mode mode)
     error_.clear();
     path_ = path;
     mode_ = mode;
-    ns_ = dt_ = 0;
+    ns_ = dt_ = nsSwapped_ = dtSwapped_ = 0;
     if (!QFileInfo(path).isFile()) {
         fail(QStringLiteral("%1: no such file").arg(path));
         return false;
@@ -259,6 +259,8 @@ bool SuFile::open(const QString& path, Mode mode)
     }
     ns_ = qFromLittleEndian<qint16>(b);
     dt_ = qFromLittleEndian<qint16>(b + 2);
+    nsSwapped_ = qFromBigEndian<qint16>(b);
+    dtSwapped_ = qFromBigEndian<qint16>(b + 2);
     return true;
 }
 
@@ -284,28 +286,35 @@ bool SuFile::plausible()
         fail(QStringLiteral("%1: file is not open").arg(path_));
         return false;
     }
-    if (ns_ < 1) {
-        fail(QStringLiteral("%1: not a plausible SU file: ns = %2 in the first trace header")
-                 .arg(path_)
-                 .arg(ns_));
-        return false;
-    }
-    if (dt_ <= 0) {
-        fail(QStringLiteral("%1: not a plausible SU file: dt = %2 in the first trace header")
-                 .arg(path_)
-                 .arg(dt_));
-        return false;
-    }
-    if (fileSize() < traceLength()) {
-        fail(QStringLiteral("%1: not a plausible SU file: %2 bytes, shorter than one trace of "
-                            "%3 bytes (ns = %4)")
-                 .arg(path_)
-                 .arg(fileSize())
-                 .arg(traceLength())
-                 .arg(ns_));
-        return false;
-    }
-    return true;
+    QString why;
+    if (ns_ < 1)
+        why = QStringLiteral("ns = %1 in the first trace header").arg(ns_);
+    else if (dt_ <= 0)
+        why = QStringLiteral("dt = %1 in the first trace header").arg(dt_);
+    else if (fileSize() < traceLength())
+        why = QStringLiteral("%1 bytes, shorter than one trace of %2 bytes (ns = %3)")
+                  .arg(fileSize())
+                  .arg(traceLength())
+                  .arg(ns_);
+    if (why.isEmpty())
+        return true;
+    fail(QStringLiteral("%1: not a plausible SU file: %2").arg(path_, why) + byteOrderHint());
+    return false;
+}
+
+// SU files are little-endian here; one written on a big-endian machine reads
+// as nonsense. Its byte-swapped ns then makes a whole number of traces.
+QString SuFile::byteOrderHint() const
+{
+    const qint64 length = suTraceLength(nsSwapped_);
+    const qint64 size = fileSize();
+    if (nsSwapped_ < 1 || dtSwapped_ < 0 || length <= 0 || size < length || size % length != 0)
+        return QString();
+    return QStringLiteral(". Read with the bytes swapped it gives ns = %1, dt = %2 and %3 whole traces: "
+                          "the file looks big-endian (byte-swapped); convert it to little-endian first")
+        .arg(nsSwapped_)
+        .arg(dtSwapped_)
+        .arg(size / length);
 }
 
 bool SuFile::checkTrace(qint64 k, qint64 b, qint64 width, const char* what)
