@@ -1,9 +1,9 @@
 #pragma once
 // The text box the section drawing loads a batch file into when no history
-// file lies beside the SU file, and reads back whole. It stands for the text
-// editor window's rich text box: the editor, once the program has one, takes
-// this place (load a file, give the whole text); until then PlainHistoryText
-// reads the file as every text file of the suite is read.
+// file lies beside the SU file, and reads back whole. In the program it is
+// the text editor window (p3::TextEditor, window/); PlainHistoryText reads the
+// file as every text file of the suite is read, for drawings made without
+// windows (the logic tests, the benchmark), and gives the same text.
 
 #include <QString>
 

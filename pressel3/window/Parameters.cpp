@@ -7,9 +7,9 @@
 #include "pressel3/logic/Helpers.h"
 #include "pressel3/logic/SuHeader.h"
 #include "pressel3/page/PageDocument.h"
-#include "pressel3/section/HistoryText.h"
 #include "pressel3/section/SectionDrawing.h"
 #include "pressel3/window/Color_Choix.h"
+#include "pressel3/window/TextEditor.h"
 #include "pressel3/window/WindowKit.h"
 
 #include <QAction>
@@ -114,7 +114,8 @@ TriCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption
 } // namespace
 
 Parameters::Parameters(Print_State& state, PageDocument& page, suite::Prompts& prompts, QWidget* owner)
-    : QDialog(owner), st_(state), page_(page), prompts_(prompts)
+    : QDialog(owner), st_(state), page_(page), prompts_(prompts),
+      textEditor_(std::make_unique<TextEditor>(prompts, this))
 {
     setObjectName(QStringLiteral("Parameters"));
     setWindowTitle(QStringLiteral("PRESSEL 3.3  Drawing parameters"));
@@ -128,6 +129,8 @@ Parameters::Parameters(Print_State& state, PageDocument& page, suite::Prompts& p
     connectRules();
     Form_Load();
 }
+
+Parameters::~Parameters() = default;
 
 void Parameters::build()
 {
@@ -349,9 +352,7 @@ void Parameters::buildMenus()
 
     editorItem = menuBar->addAction(QStringLiteral("Editor"));
     editorItem->setObjectName(QStringLiteral("Editor"));
-    editorItem->setEnabled(false);
-    editorItem->setToolTip(QStringLiteral("Not available in this version"));
-    editorItem->setStatusTip(editorItem->toolTip());
+    connect(editorItem, &QAction::triggered, this, [this] { Editor_Click(); });
 
     QMenu* options = menuBar->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
@@ -731,8 +732,7 @@ void Parameters::DoDocument()
     }
     drawing_ = true;
     stop_ = false;
-    PlainHistoryText fallback;
-    SectionDrawing drawing(st_, page_, prompts_, historyText ? *historyText : fallback);
+    SectionDrawing drawing(st_, page_, prompts_, *textEditor_);
     drawing.progressRange = [this](int lo, int hi) {
         setCursor(Qt::WaitCursor);
         ProgressBar1->setRange(lo, hi);
@@ -763,6 +763,11 @@ void Parameters::combo1_Click()
     const int i = combo1->currentIndex();
     if (i >= 0 && i < displayTypeKeywords().size())
         st_.Display_Type = displayTypeKeywords()[i];
+}
+
+void Parameters::Editor_Click()
+{
+    textEditor_->show();
 }
 
 void Parameters::colorMenu(int which)

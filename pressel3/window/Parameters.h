@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -30,8 +31,8 @@ namespace suite { class Prompts; }
 namespace p3 {
 
 class Color_Choix;
-class HistoryText;
 class PageDocument;
+class TextEditor;
 class TriCheckBox;
 
 class Parameters : public QDialog {
@@ -39,13 +40,12 @@ class Parameters : public QDialog {
 public:
     Parameters(Print_State& state, PageDocument& page, suite::Prompts& prompts,
                QWidget* owner = nullptr);
+    ~Parameters() override;
 
     // Hooks to the preview window: its "Active SU File" box, and bringing
     // it to the front after a drawing.
     std::function<void(const QString&)> setPreviewFileText;
     std::function<void()> afterDrawing;
-    // The text box the drawing loads a batch file into (the editor's place).
-    HistoryText* historyText = nullptr;
 
     // The section drawing ("OK  Display"). A second start while it runs is
     // refused; requestStop() ends its trace loop.
@@ -59,6 +59,9 @@ public:
 
     // The colour scale editor (one at a time).
     Color_Choix* colorEditor() const;
+    // The text editor of the "Editor" menu, which the drawing also loads
+    // history batch files into.
+    TextEditor& textEditor() { return *textEditor_; }
 
     // Settings: the values read, put into the state and the boxes in reading
     // order through the boxes' own rules; and the values to save.
@@ -77,6 +80,7 @@ public:
     void Command3_Click();            // "Cancel / Exit"
     void Command1_Click();            // "OK  Display"
     void combo1_Click();
+    void Editor_Click();              // menu "Editor"
     void colorMenu(int which);        // 0 topo, 1 static, 2 fold line, 3 fold fill
     void widthMenu(bool topo);
 
@@ -179,6 +183,7 @@ private:
     bool drawing_ = false;
     bool stop_ = false;
     QPointer<Color_Choix> colorEditor_;
+    std::unique_ptr<TextEditor> textEditor_;
 };
 
 } // namespace p3

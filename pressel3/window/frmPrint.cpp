@@ -10,7 +10,6 @@
 #include "pressel3/logic/PrintSettings.h"
 #include "pressel3/page/PageRenderer.h"
 #include "pressel3/page/PageWmf.h"
-#include "pressel3/section/HistoryText.h"
 #include "pressel3/window/PagePreview.h"
 #include "pressel3/window/Parameters.h"
 #include "pressel3/window/WindowKit.h"
@@ -117,8 +116,7 @@ QString kilobytes(qint64 bytes)
 } // namespace
 
 frmPrint::frmPrint(suite::Prompts& prompts, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      history_(std::make_unique<PlainHistoryText>())
+    : QWidget(parent), prompts_(prompts), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("HARROWMERE  Pressel 3.3"));
@@ -257,7 +255,6 @@ Parameters& frmPrint::parameters()
         params_ = new Parameters(state_, page_, prompts_, this);
         params_->setPreviewFileText = [this](const QString& t) { Text1->setText(t); };
         params_->afterDrawing = [this] { bringToFront(); };
-        params_->historyText = history_.get();
         // the load step ran before the hook was set: repeat its last word
         Text1->setText(state_.SU_File);
     }

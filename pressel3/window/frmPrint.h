@@ -26,7 +26,6 @@ namespace p3 {
 
 class PagePreview;
 class Parameters;
-class PlainHistoryText;
 
 class frmPrint : public QWidget {
     Q_OBJECT
@@ -107,7 +106,6 @@ private:
     Print_State state_;
     PageDocument page_;
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<PlainHistoryText> history_;
     Parameters* params_ = nullptr;
     bool saved_ = false;
 };

@@ -8,6 +8,8 @@
 #include "pressel3/section/AmplitudeColors.h"
 #include "pressel3/window/Color_Choix.h"
 #include "pressel3/window/PagePreview.h"
+#include "pressel3/window/TextEditor.h"
+#include "conversion/sutools/windows/editor.h"
 #include "pressel3/window/Parameters.h"
 #include "pressel3/window/WindowKit.h"
 #include "pressel3/window/frmPrint.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -106,6 +109,49 @@ private slots:
         QVERIFY(qsizetype(w.page().items().size()) < full);
         QVERIFY(!w.page().isDrawing());
         QVERIFY(QFile::exists(suite::settingsFile(QStringLiteral("PRESSEL3.ini"))));
+    }
+
+    void editorMenuAndHistoryShareOneWindow()
+    {
+        frmPrint& w = startWith(4);
+        Parameters& p = w.parameters();
+        QVERIFY(!p.textEditor().window());
+        const QString batch = data_->filePath(QStringLiteral("proc.sh"));
+        {
+            QFile f(batch);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("SUWIND key=CDP < A.su\nSUGAIN agc=1\n");
+        }
+        QVERIFY(p.prn->setValue(1));
+        prompts_->files = {batch};
+        p.Command1_Click();
+        // the drawing loaded the batch into the editor without showing it
+        sutools::editor* e = p.textEditor().window();
+        QVERIFY(e);
+        QVERIFY(!e->isVisible());
+        QCOMPARE(e->RichTextBox1->toPlainText(), QStringLiteral("SUWIND key=CDP < A.su\nSUGAIN agc=1\n"));
+
+        QAction* menu = p.findChild<QAction*>(QStringLiteral("Editor"));
+        QVERIFY(menu && menu->isEnabled());
+        menu->trigger();
+        menu->trigger();                            // the same window again, brought forward
+        QCOMPARE(p.findChildren<sutools::editor*>().size(), 1);
+        QCOMPARE(p.textEditor().window(), e);
+        QVERIFY(e->isVisible());
+        QVERIFY(e->windowTitle().startsWith(QStringLiteral("Harrowmere editor")));
+
+        // what the user types there is what the next drawing prints
+        e->RichTextBox1->setPlainText(QStringLiteral("Typed History"));
+        prompts_->files = {std::nullopt};
+        p.Command1_Click();
+        QVERIFY(w.page().texts().contains(QStringLiteral("typed history")));
+
+        // closed, it is gone with its text; the menu makes a fresh, empty one
+        e->close();
+        QTRY_VERIFY(!p.textEditor().window());
+        menu->trigger();
+        QVERIFY(p.textEditor().window());
+        QCOMPARE(p.textEditor().window()->RichTextBox1->toPlainText(), QString());
     }
 
     void colourEditorAnchorsGradientAndSave()

@@ -233,12 +233,10 @@ private slots:
                  QStringList(QStringLiteral("You must correct paper size in the main PRESSEL module")));
         QCOMPARE(p.Text11->text(), QStringLiteral(" 210 x  297"));
 
-        // the File menu does nothing; the editor is not there yet; the colour scale comes later
+        // the File menu does nothing
         for (const char* item : {"File1", "file2", "file3", "END"})
             p.findChild<QAction*>(QString::fromLatin1(item))->trigger();
         QVERIFY(p.isVisible());
-        QVERIFY(!p.editorItem->isEnabled());
-        QCOMPARE(p.editorItem->toolTip(), QStringLiteral("Not available in this version"));
         QCOMPARE(p.minimumSize(), QSize(460, 553));
     }
 
