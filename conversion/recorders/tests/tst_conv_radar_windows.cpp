@@ -7,6 +7,7 @@
 #include "common/SuFile.h"
 #include "conversion/hub/Registry.h"
 #include "conversion/hub/tests/ConvHubTestSupport.h"
+#include "WindowBench.h"
 #include "conversion/recorders/RadarWindows.h"
 #include "conversion/recorders/RecorderWindows.h"
 
@@ -36,48 +37,13 @@ namespace {
 const QString kTitle = QStringLiteral("Dodaror Uvav ador Ezarava 1.0");
 const QString kAppTitle = QStringLiteral("Varnel");
 
+// The window bench; copy() takes a file below testdata/.
 template <class W>
-struct Bench {
-    convtest::Fixture fx;
-    QTemporaryDir data;
-    std::unique_ptr<W> w;
-
-    Bench()
-    {
-        fx.hub.state().Line_Break = QStringLiteral("\r\n");
-        w = std::make_unique<W>(fx.hub);
-        w->show();
-    }
-    suite::ScriptedPrompts& prompts() { return fx.prompts; }
-    conv::Global_State& state() { return fx.hub.state(); }
-    QString path(const QString& name) const { return data.filePath(name); }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        if (!writeBytes(path(name), bytes))
-            qFatal("cannot write %s", qPrintable(name));
-        return path(name);
-    }
+struct Bench : convtest::WindowBench<W> {
     QString copy(const char* relative, const QString& name) const
     {
-        QFile::remove(path(name));
-        if (!QFile::copy(sample(relative), path(name)))
-            qFatal("cannot copy %s", relative);
-        QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
-        return path(name);
+        return this->copyFrom(sample(relative), name);
     }
-    template <class T = QLineEdit>
-    T* get(const char* name)
-    {
-        T* c = w->template findChild<T*>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    QString text(const char* box) { return get(box)->text(); }
-    void set(const char* box, const QString& text) { get(box)->setText(text); }
-    void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
-    QString lastMessage() { return prompts().messages().value(prompts().messages().size() - 1); }
-    QString lastAsked() { return prompts().asked.value(prompts().asked.size() - 1); }
 };
 
 // The SU file, checked to be whole.

@@ -6,6 +6,7 @@
 #include "common/ProgramStarter.h"
 #include "conversion/hub/Registry.h"
 #include "conversion/hub/tests/ConvHubTestSupport.h"
+#include "WindowBench.h"
 #include "conversion/recorders/RecorderWindows.h"
 #include "conversion/recorders/decoders/SeismographDecoders.h"
 #include "quellmar/tests/Bison2Writer.h"
@@ -35,44 +36,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("Dodaror Uvav ador Ezarava 1.0");
 
-// A Hub on scripted prompts in a program folder of its own, a data folder,
-// and one window of type W.
+// The window bench; list() gives the record-file list.
 template <class W>
-struct Bench {
-    convtest::Fixture fx;
-    QTemporaryDir data;
-    std::unique_ptr<W> w;
-
-    Bench()
-    {
-        fx.hub.state().Line_Break = QStringLiteral("\r\n");
-        w = std::make_unique<W>(fx.hub);
-        w->show();
-    }
-    suite::ScriptedPrompts& prompts() { return fx.prompts; }
-    conv::Global_State& state() { return fx.hub.state(); }
-    QString path(const QString& name) const { return data.filePath(name); }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        if (!writeBytes(path(name), bytes))
-            qFatal("cannot write %s", qPrintable(name));
-        return path(name);
-    }
-    template <class T = QLineEdit>
-    T* get(const char* name)
-    {
-        T* c = w->template findChild<T*>(QLatin1String(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
-    QString text(const char* box) { return get(box)->text(); }
-    void set(const char* box, const QString& text) { get(box)->setText(text); }
-    void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
-    QStringList list() { return conv::listEntries(get<QListWidget>("List1")); }
-    // Picks `paths` in the next multi-selection dialog (std::nullopt: Cancel).
-    void choose(const std::optional<QStringList>& paths) { prompts().fileLists.push_back(paths); }
-    QString lastMessage() { return prompts().messages().value(prompts().messages().size() - 1); }
+struct Bench : convtest::WindowBench<W> {
+    QStringList list() { return conv::listEntries(this->template get<QListWidget>("List1")); }
 };
 
 QStringList names(const QStringList& paths)
