@@ -4,13 +4,13 @@
 // 2 "Info") after start-up; --quit-after ends the program after MS
 // milliseconds (smoke tests, screenshots).
 
+#include "common/CommandLine.h"
 #include "common/Prompts.h"
 #include "conversion/hub/Program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTabWidget>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -21,11 +21,9 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Field recordings and seismic formats to and from SU files"));
     parser.addHelpOption();
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("End after <ms> milliseconds."), QStringLiteral("ms"));
+    const QCommandLineOption quitAfter = suite::addQuitAfterOption(parser);
     const QCommandLineOption tab(QStringLiteral("tab"), QStringLiteral("Select tab <n> (0 to 2)."),
                                  QStringLiteral("n"));
-    parser.addOption(quitAfter);
     parser.addOption(tab);
     parser.process(app);
 
@@ -35,17 +33,8 @@ int main(int argc, char* argv[])
     prompts.setParent(&window);
     window.show();
 
-    if (parser.isSet(tab)) {
-        bool ok = false;
-        const int n = parser.value(tab).toInt(&ok);
-        if (ok && n >= 0 && n < window.SSTab1()->count())
-            window.SSTab1()->setCurrentIndex(n);
-    }
-    if (parser.isSet(quitAfter)) {
-        bool ok = false;
-        const int ms = parser.value(quitAfter).toInt(&ok);
-        if (ok && ms >= 0)
-            QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
-    }
+    if (const auto n = suite::intOption(parser, tab, 0, window.SSTab1()->count() - 1))
+        window.SSTab1()->setCurrentIndex(*n);
+    suite::armQuitAfter(parser, quitAfter);
     return app.exec();
 }

@@ -5,6 +5,7 @@
 // dialog opens at once. --quit-after ends the program after MS milliseconds
 // (smoke tests, screenshots).
 
+#include "common/CommandLine.h"
 #include "common/Prompts.h"
 #include "glissor/window/SU_Show.h"
 
@@ -27,8 +28,7 @@ int main(int argc, char* argv[])
             quitAfter = -1;
         args.remove(q, 2);
     }
-    if (quitAfter >= 0)
-        QTimer::singleShot(quitAfter, &app, [] { QCoreApplication::exit(0); });
+    suite::quitAfter(quitAfter);
 
     suite::QtPrompts prompts;
     gls::SU_Show window(prompts);

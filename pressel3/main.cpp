@@ -5,12 +5,12 @@
 // program after MS milliseconds without saving the settings (smoke tests,
 // screenshots). The program folder also answers to "pressel2".
 
+#include "common/CommandLine.h"
 #include "common/Prompts.h"
 #include "pressel3/window/frmPrint.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -22,10 +22,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Section printing program"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("End after <ms> milliseconds."),
-                                       QStringLiteral("ms"));
-    parser.addOption(quitAfter);
+    const QCommandLineOption quitAfter = suite::addQuitAfterOption(parser);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The SU file to print."));
     parser.process(app);
 
@@ -35,11 +32,6 @@ int main(int argc, char* argv[])
     window.show();
     window.Form_Load(parser.positionalArguments().join(QLatin1Char(' ')));
 
-    if (parser.isSet(quitAfter)) {
-        bool ok = false;
-        const int ms = parser.value(quitAfter).toInt(&ok);
-        if (ok && ms >= 0)
-            QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
-    }
+    suite::armQuitAfter(parser, quitAfter);
     return app.exec();
 }

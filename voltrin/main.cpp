@@ -3,12 +3,12 @@
 // --quit-after ends the program after MS milliseconds without the quit
 // question and without saving the settings (smoke tests, screenshots).
 
+#include "common/CommandLine.h"
 #include "common/Prompts.h"
 #include "voltrin/window/Pointeur.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -19,9 +19,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("First-break picking on SEG-2 films"));
     parser.addHelpOption();
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("End after <ms> milliseconds."), QStringLiteral("ms"));
-    parser.addOption(quitAfter);
+    const QCommandLineOption quitAfter = suite::addQuitAfterOption(parser);
     parser.process(app);
 
     suite::QtPrompts prompts;
@@ -29,11 +27,6 @@ int main(int argc, char* argv[])
     prompts.setParent(&window);
     window.showMaximized();
 
-    if (parser.isSet(quitAfter)) {
-        bool ok = false;
-        const int ms = parser.value(quitAfter).toInt(&ok);
-        if (ok && ms >= 0)
-            QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
-    }
+    suite::armQuitAfter(parser, quitAfter);
     return app.exec();
 }
