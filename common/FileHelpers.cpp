@@ -337,3 +337,15 @@ int typedKeyCode(const QKeyEvent* e)
 }
 
 } // namespace suite
+
+qint64 suite::readUpTo(QIODevice& in, char* dst, qint64 count)
+{
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 r = in.read(dst + got, count - got);
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    return got;
+}

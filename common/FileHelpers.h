@@ -2,6 +2,8 @@
 // Small file, key and program helpers shared by the suite's windows.
 
 #include <QString>
+
+class QIODevice;
 #include <QtGlobal>
 
 class QKeyEvent;
@@ -13,6 +15,10 @@ class Prompts;
 // 1 when `path` names an existing regular file (a link to one counts), else 0.
 // The test is literal: folders, missing paths and patterns such as "*.SU"
 // (which a cancelled file dialog leaves behind) give 0.
+// Reads up to count bytes into dst, as many read calls as it takes; fewer
+// only at the end of the data or on a read error. Gives the bytes read.
+qint64 readUpTo(QIODevice& in, char* dst, qint64 count);
+
 int FileExists(const QString& path);
 
 // True when two paths name the same file: links and relative parts resolved,

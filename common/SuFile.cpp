@@ -1,4 +1,5 @@
 #include "common/SuFile.h"
+#include "common/FileHelpers.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -377,13 +378,7 @@ bool SuFile::readAt(qint64 offset, char* dst, qint64 count)
         fail(QStringLiteral("%1: cannot seek to byte %2 (%3)").arg(path_).arg(offset).arg(file_.errorString()));
         return false;
     }
-    qint64 got = 0;
-    while (got < count) {
-        const qint64 r = file_.read(dst + got, count - got);
-        if (r <= 0)
-            break;
-        got += r;
-    }
+    const qint64 got = readUpTo(file_, dst, count);
     if (got != count) {
         fail(QStringLiteral("%1: read of %2 bytes at byte %3 gave %4 bytes")
                  .arg(path_)

@@ -1,4 +1,5 @@
 #include "glissor/viewer/TraceFile.h"
+#include "common/FileHelpers.h"
 
 #include <QtEndian>
 
@@ -35,13 +36,7 @@ bool TraceFile::readAt(qint64 offset, char* dst, qint64 count)
         return false;
     if (!file_.seek(offset))
         return false;
-    qint64 got = 0;
-    while (got < count) {
-        const qint64 r = file_.read(dst + got, count - got);
-        if (r <= 0)
-            break;
-        got += r;
-    }
+    const qint64 got = suite::readUpTo(file_, dst, count);
     bytesRead_ += got;
     g_total += got;
     return got == count;

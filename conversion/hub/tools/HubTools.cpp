@@ -1,4 +1,5 @@
 #include "conversion/hub/tools/HubTools.h"
+#include "common/FileHelpers.h"
 
 #include "common/Prompts.h"
 #include "conversion/hub/Hub.h"
@@ -47,14 +48,7 @@ QString showDialog(Hub& hub, const DialogSetup& setup, bool save)
 
 bool readExactly(QIODevice& in, char* dst, qint64 count)
 {
-    qint64 got = 0;
-    while (got < count) {
-        const qint64 n = in.read(dst + got, count - got);
-        if (n <= 0)
-            return false;
-        got += n;
-    }
-    return true;
+    return suite::readUpTo(in, dst, count) == count;
 }
 
 void showFailure(Hub& hub, const QString& reason)

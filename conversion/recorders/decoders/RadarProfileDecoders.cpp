@@ -1,5 +1,6 @@
 // The radar profiles: EKKO DT1, RAMAC and GSSI DZT, and the DZT file header.
 #include "conversion/recorders/decoders/RadarDecoders.h"
+#include "common/FileHelpers.h"
 
 #include "common/NumberText.h"
 #include "common/SuFile.h"
@@ -99,13 +100,7 @@ DecodeResult ProfileDecoder::decode(QIODevice& in, const ProfileParams& p, Trace
         const qint64 last = qMin(p.traces, first + perChunk - 1);
         const qint64 want = (last - first) * l.stride + l.lead + ns * l.width;
         chunk.resize(size_t(want));
-        qint64 got = 0;
-        while (got < want) {
-            const qint64 k = in.read(chunk.data() + got, want - got);
-            if (k <= 0)
-                break;
-            got += k;
-        }
+        const qint64 got = suite::readUpTo(in, chunk.data(), want);
         if (got < want) {
             r.error = DecodeError{failure::ShortFile,
                                   QStringLiteral("the data end at byte %1, %2 bytes are needed for %3")
