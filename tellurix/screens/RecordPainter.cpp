@@ -1,5 +1,7 @@
 #include "tellurix/screens/RecordPainter.h"
 
+#include "common/FiniteSamples.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -21,11 +23,7 @@ inline int roundEven(double v)
 // pulled in so that they still lie off the image but fit an int.
 int toPixel(double v, int limit)
 {
-    const double bound = 4.0 * limit + 10000.0;
-    if (!(v == v))
-        return 0;
-    v = std::clamp(v, -bound, bound);
-    return roundEven(v);
+    return roundEven(suite::pixelCoordinate(v, 4.0 * limit + 10000.0));
 }
 } // namespace
 
@@ -164,6 +162,7 @@ void RecordPainter::drawTrace(int trace, const float* samples, int ns, int first
 {
     if (!valid_ || samples == nullptr || ns <= 0)
         return;
+    samples = suite::finiteSamples(samples, static_cast<std::size_t>(ns), finite_);
     const double pick = firstBreakWord / 10.0;
     const QRgb traceColour =
         (view_.wiggleOnly ? screen_colors::wiggle()
@@ -185,7 +184,7 @@ void RecordPainter::drawTrace(int trace, const float* samples, int ns, int first
             factor_ = 200.0 / m + 0.00001;
         factorSet_ = true;
     }
-    const double k = (view_.reversePolarity ? -1.0 : 1.0) * factor_ * view_.gain;
+    const double k = (view_.reversePolarity ? -1.0 : 1.0) * factor_ * suite::finiteOrZero(view_.gain);
     const bool clip = view_.clip;
     auto amplitude = [k, clip](float sample) {
         double a = k * sample;
@@ -199,7 +198,7 @@ void RecordPainter::drawTrace(int trace, const float* samples, int ns, int first
     const int x0 = pixelColumn(d0);
     const double bound = 4.0 * W_ + 10000.0;
     const double invU = invU_;
-    auto column = [d0, invU, bound](double a) { return roundEven(std::clamp((d0 + a) * invU, -bound, bound)); };
+    auto column = [d0, invU, bound](double a) { return roundEven(suite::pixelCoordinate((d0 + a) * invU, bound)); };
 
     const int jFrom = std::max(view_.firstSample, 1);
     const int jTo = std::min(view_.lastSample, ns);
