@@ -15,6 +15,9 @@ void checkReadsBack(const QString& text, double v, double relative)
     const std::optional<double> r = suite::leadingNumber(text);
     FUZZ_CHECK(r.has_value());
     const double tolerance = std::max(std::fabs(v) * relative, 1e-300);
+    // The largest doubles round up beyond the range at 15 digits.
+    if (std::isinf(*r) && std::fabs(v) > 1.79769313486231e308 && std::signbit(*r) == std::signbit(v))
+        return;
     if (!(std::fabs(*r - v) <= tolerance)) {
         fprintf(stderr, "\"%s\" reads %.17g, not %.17g\n", text.toUtf8().constData(), *r, v);
         FUZZ_CHECK(false);

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString copy = fuzz::scratchFolder() + QStringLiteral("/copy.tlx");
     FUZZ_CHECK(tlx::writeProjectRecords(copy, tlx::projectLines(field, p, s, grid, r->distance)));
     const std::optional<tlx::ProjectRecords> back = tlx::readProjectRecords(copy);
-    if (field.isEmpty() && p.isEmpty() && s.isEmpty() && grid.isEmpty() && !r->distance)
-        return 0;   // nothing to read back
+    if (field.trimmed().isEmpty() && p.trimmed().isEmpty() && s.trimmed().isEmpty()
+        && grid.trimmed().isEmpty() && !r->distance)
+        return 0;   // nothing to read back (blank records in quotes)
     FUZZ_CHECK(back.has_value());
     const std::optional<QString> was[4] = {r->field, r->p, r->s, r->shotGrid};
     const std::optional<QString> now[4] = {back->field, back->p, back->s, back->shotGrid};
