@@ -2,6 +2,7 @@
 
 #include "common/Prompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QFileInfo>
@@ -18,6 +19,26 @@ int FileExists(const QString& path)
         return 0;
     const QFileInfo fi(path);
     return fi.isFile() ? 1 : 0;  // follows links; folders and patterns are not files
+}
+
+namespace {
+QString resolvedPath(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists())
+        return fi.canonicalFilePath();
+    const QString folder = QDir(fi.absolutePath()).canonicalPath();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/') + fi.fileName();
+    return QDir::cleanPath(fi.absoluteFilePath());
+}
+} // namespace
+
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return resolvedPath(a) == resolvedPath(b);
 }
 
 int Key_Filter(int key, const QString& allowed, bool backspace, Prompts& prompts, const QString& title)

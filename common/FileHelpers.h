@@ -14,6 +14,11 @@ class Prompts;
 // (which a cancelled file dialog leaves behind) give 0.
 int FileExists(const QString& path);
 
+// True when two paths name the same file: links and relative parts resolved,
+// also for a file that does not exist yet (through its folder). An empty path
+// names no file.
+bool sameFile(const QString& a, const QString& b);
+
 // Key filter of numeric boxes and grid cells. Returns `key` when its upper-case
 // form is among the upper-case `allowed` characters, or when it is backspace (8)
 // and `backspace` is true; otherwise sounds the beep through `prompts` and

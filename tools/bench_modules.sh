@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the SU stand-in modules against cat on a ~49 MB SU file, file to file, and
-# prints each module's ratio to cat (limits: sushw 4.8, suwind 2.8, susort 9.3).
+# prints each module's ratio to cat (limits: sushw 4.8, suwind 2.8, susort 9.3,
+# sufilter 10, sugain 5).
 #
 #   tools/bench_modules.sh [program-folder]      (default: build/bin)
 #
@@ -12,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BIN=$(cd "${1:-build/bin}" && pwd)
-for m in sushw suwind susort; do
+for m in sushw suwind susort sufilter sugain; do
     [[ -x $BIN/$m ]] || { echo "bench: $BIN/$m not built" >&2; exit 1; }
 done
 RUNS=${RUNS:-7}
@@ -48,6 +49,10 @@ cases=(
     "suwind|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=24"
     "suwind (time gate)|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=12 tmin=.1 tmax=.4"
     "susort|'$BIN/susort' <bench.su >out.su cdp offset"
+    "sufilter|'$BIN/sufilter' <bench.su >out.su"
+    "sugain|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1"
+    "sugain (long window)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.5 pbal=1"
+    "sugain (panel)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1 panel=1"
 )
 
 seconds() {  # best wall time of RUNS runs of the command line $1
@@ -76,7 +81,8 @@ else
 fi
 
 printf '%-20s %10s %8s %8s\n' "command" "seconds" "ratio" "limit"
-declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [cat]=-)
+declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [cat]=-
+                  [sufilter]=10 [sugain]=5 ["sugain (long window)"]=5 ["sugain (panel)"]=-)
 fail=0
 for c in "${cases[@]}"; do
     name=${c%%|*}

@@ -1,5 +1,6 @@
 #include "tellurix/screens/Picking.h"
 
+#include "common/FileHelpers.h"
 #include "common/SuFile.h"
 #include "tellurix/ProgramState.h"
 
@@ -45,12 +46,7 @@ QString s11FileOf(const QString& rawSuFile)
 
 bool sameFile(const QString& a, const QString& b)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
+    return suite::sameFile(a, b);
 }
 
 bool isSummedSFile(const QString& path, const Program_State& state)

@@ -19,6 +19,7 @@
 #include "tellurix/tools/RecordReversal.h"
 #include "tellurix/tools/TraceExtraction.h"
 #include "tellurix/tools/Header.h"
+#include "tellurix/tools/filtre.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -79,6 +80,11 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     h.Show_Header = [window, headerState = &st, prompter = &prompts,
                      slot = std::make_shared<QPointer<Header>>()] {
         Header::Show_Header(*slot, *headerState, *prompter, window);
+    };
+    // Filter window: the same, with the module and script folders of the batches.
+    filter_ = std::make_unique<FilterWindowSlot>();
+    h.Show_Filter = [window, filterState = &st, prompter = &prompts, slot = filter_.get()] {
+        filtre::Show_Filter(*slot, *filterState, *prompter, window);
     };
 
     // Field record: its screen and the shot table it fills.
@@ -191,12 +197,14 @@ void Tellurix::setModuleFolder(const QString& folder)
 {
     fieldRecord_->setModuleFolder(folder);
     separation_->setModuleFolder(folder);
+    filter_->folders.moduleFolder = folder;
 }
 
 void Tellurix::setScriptFolder(const QString& folder)
 {
     fieldRecord_->setScriptFolder(folder);
     separation_->setScriptFolder(folder);
+    filter_->folders.scriptFolder = folder;
 }
 
 } // namespace tlx

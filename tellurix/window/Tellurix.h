@@ -20,6 +20,7 @@ class DiagramOptions;
 class Diagrams;
 class FieldRecord;
 class FieldScreen;
+struct FilterWindowSlot;
 class LayerTableCsv;
 class LayerTableGrid;
 class Project;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<VelocityLimits> velocityLimits_;
     std::unique_ptr<Separation> separation_;
     std::unique_ptr<Project> project_;
+    std::unique_ptr<FilterWindowSlot> filter_;   // the filter window and its folders
 };
 
 } // namespace tlx

@@ -1,0 +1,229 @@
+// sufilter: zero-phase frequency filter whose amplitude response is a polygon of
+// corner frequencies and amplitudes, with sin^2 tapers between the corners.
+#include "sumodules/lib/HeaderWords.h"
+#include "sumodules/lib/ModuleError.h"
+#include "sumodules/lib/Params.h"
+#include "sumodules/lib/Samples.h"
+#include "sumodules/lib/TraceStream.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage =
+    "sufilter - zero-phase frequency filter: a polygon of amplitudes over frequencies\n"
+    "\n"
+    "  sufilter <in.su >out.su [f=f1,f2,...] [amps=a1,a2,...] [dt=] [verbose=0]\n"
+    "\n"
+    "  f=.10,.15,.45,.50 x Nyquist   corner frequencies in Hz (>= 0, non-decreasing)\n"
+    "  amps=0,1,...,1,0              amplitude at each corner: as many as f, none\n"
+    "                                negative, not all 0 (default 0 at both ends, 1\n"
+    "                                between)\n"
+    "  dt=      sample interval in s (default: dt/1000000 of the first trace when its\n"
+    "           trid is 0 to 17 or 109, else its d1; 0.004 when that is 0)\n"
+    "  verbose=0  1: report the sample interval and the transform length on\n"
+    "           standard error\n"
+    "\n"
+    "  Band pass f=f1,f2,f3,f4; band reject the same with amps=1,0,0,1; low cut\n"
+    "  f=f1,f2 amps=0,1; high cut f=f1,f2 amps=1,0.\n"
+    "  The response holds the first amp below the first corner and the last amp\n"
+    "  above the last; between two corners it goes from one amp to the next over a\n"
+    "  sin^2 taper, on the frequency bins of the transform (corner bin = f / df,\n"
+    "  rounded, df = 1 / (L dt)). Every trace is padded with zeros to the transform\n"
+    "  length L, transformed, multiplied by the response (zero phase), transformed\n"
+    "  back, and its first ns samples are kept. Headers pass unchanged.\n"
+    "\n"
+    "  Follows Seismic Unix release 4426 for these parameters, with one accepted\n"
+    "  difference: L is the smallest fast length (factors 2, 3, 5, 7) that holds the\n"
+    "  trace plus a margin for the filter's ringing (two periods of the narrowest\n"
+    "  taper, at most ns), where Seismic Unix picks another length; the output\n"
+    "  differs slightly near the corners, and less ringing wraps around the trace.\n"
+    "\n"
+    "  Errors (message on standard error, exit status 1): an unknown parameter, a\n"
+    "  malformed number, f negative or decreasing, amps of another count than f, a\n"
+    "  negative amp, all amps 0, an empty input, a trace cut short or with another\n"
+    "  ns. A run stopped by an error after some traces went out ends its output\n"
+    "  with one stray byte, so that the next module of a pipe fails as well.\n";
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The smallest even number >= n whose only prime factors are 2, 3, 5 and 7.
+std::size_t fastLength(std::size_t n) {
+    for (std::size_t m = std::max<std::size_t>(n + (n & 1), 2);; m += 2) {
+        std::size_t r = m;
+        for (std::size_t p : {2, 3, 5, 7})
+            while (r % p == 0) r /= p;
+        if (r == 1) return m;
+    }
+}
+
+// Samples of ringing to leave room for: two periods of the narrowest taper
+// between two different amps, at most ns; none when the response is flat.
+std::size_t ringingMargin(const std::vector<double>& f, const std::vector<double>& a, double dt,
+                          std::size_t ns) {
+    double narrowest = -1;
+    for (std::size_t j = 0; j + 1 < f.size(); ++j) {
+        if (a[j] == a[j + 1]) continue;
+        const double width = f[j + 1] - f[j];
+        if (narrowest < 0 || width < narrowest) narrowest = width;
+    }
+    if (narrowest < 0) return 0;
+    if (narrowest == 0) return ns;
+    const double samples = std::ceil(2.0 / (narrowest * dt));
+    return samples >= static_cast<double>(ns) ? ns : static_cast<std::size_t>(samples);
+}
+
+// The amplitude response on bins 0 .. L/2.
+std::vector<float> response(const std::vector<double>& f, const std::vector<double>& a,
+                            double dt, std::size_t L) {
+    const std::size_t half = L / 2;
+    std::vector<std::size_t> k(f.size());
+    for (std::size_t j = 0; j < f.size(); ++j) {
+        const double bin = std::floor(f[j] * static_cast<double>(L) * dt + 0.5);
+        k[j] = bin >= static_cast<double>(half) ? half : static_cast<std::size_t>(bin);
+    }
+    std::vector<double> h(half + 1, a.back());
+    for (std::size_t i = 0; i <= k.front(); ++i) h[i] = a.front();
+    for (std::size_t j = 0; j + 1 < f.size(); ++j) {
+        const std::size_t k1 = k[j], k2 = k[j + 1];
+        const double a1 = a[j], a2 = a[j + 1];
+        if (a1 == a2) {
+            for (std::size_t i = k1 + 1; i <= k2; ++i) h[i] = a1;
+            continue;
+        }
+        const double c = (kPi / 2) / static_cast<double>(k2 - k1 + 2);
+        for (std::size_t i = k1; i <= k2; ++i) {
+            const double s = a2 > a1 ? std::sin(c * static_cast<double>(i - k1 + 1))
+                                     : std::sin(c * static_cast<double>(k2 - i + 1));
+            h[i] = a2 > a1 ? a1 + (a2 - a1) * s * s : a2 + (a1 - a2) * s * s;
+        }
+    }
+    // The inverse transform is not normalised: 1/L goes into the response.
+    std::vector<float> out(half + 1);
+    for (std::size_t i = 0; i <= half; ++i) out[i] = static_cast<float>(h[i] / static_cast<double>(L));
+    return out;
+}
+
+template <class T>
+struct FftwFree {
+    void operator()(T* p) const { fftwf_free(p); }
+};
+template <class T>
+using FftwBuffer = std::unique_ptr<T, FftwFree<T>>;
+
+int run(int argc, char** argv) {
+    using sumod::ModuleError;
+    sumod::Params params(argc, argv);
+    params.checkKnown({"f", "amps", "dt", "verbose"});
+    std::vector<double> f = params.reals("f");
+    std::vector<double> amps = params.reals("amps");
+    const std::optional<double> dtParam = params.real("dt");
+    const std::int64_t verbose = params.integer("verbose").value_or(0);
+    if (verbose != 0 && verbose != 1)
+        throw ModuleError("verbose=" + std::to_string(verbose) + " must be 0 or 1");
+    if (dtParam && !(*dtParam > 0))
+        throw ModuleError("dt=" + sumod::numberText(*dtParam) + " must be positive");
+
+    sumod::TraceReader in;
+    in.start();
+    const std::size_t ns = static_cast<std::size_t>(in.ns());
+
+    double dt = 0;
+    if (dtParam) {
+        dt = *dtParam;
+    } else {
+        const unsigned char* h = in.firstHeader();
+        const int trid = sumod::getI16(h + 28);
+        const bool seismic = (trid >= 0 && trid <= 17) || trid == 109;
+        if (seismic) {
+            dt = sumod::getU16(h + sumod::kDtByte) / 1e6;
+        } else {
+            dt = sumod::getWord(h, sumod::headerWord("d1"));
+            if (!(dt >= 0) || !std::isfinite(dt))
+                throw ModuleError("d1 = " + sumod::numberText(dt) +
+                                  " of the first trace is no sample interval (give dt=)");
+        }
+        if (dt == 0) dt = 0.004;
+    }
+    const double nyquist = 0.5 / dt;
+
+    if (f.empty()) f = {0.10 * nyquist, 0.15 * nyquist, 0.45 * nyquist, 0.50 * nyquist};
+    for (std::size_t j = 0; j < f.size(); ++j) {
+        if (f[j] < 0) throw ModuleError("f=" + sumod::numberText(f[j]) + " is negative");
+        if (j > 0 && f[j] < f[j - 1])
+            throw ModuleError("f must not decrease: " + sumod::numberText(f[j - 1]) + " is followed by " +
+                              sumod::numberText(f[j]));
+    }
+    if (amps.empty()) {
+        amps.assign(f.size(), 1.0);
+        amps.front() = 0;
+        amps.back() = 0;
+    } else if (amps.size() != f.size()) {
+        throw ModuleError("amps= has " + std::to_string(amps.size()) + " values, f= has " +
+                          std::to_string(f.size()) + ": give one amp per frequency");
+    }
+    bool anyAmp = false;
+    for (double a : amps) {
+        if (a < 0) throw ModuleError("amps=" + sumod::numberText(a) + " is negative");
+        anyAmp = anyAmp || a > 0;
+    }
+    if (!anyAmp) throw ModuleError("all amps are 0: the filter would remove everything");
+
+    const std::size_t L = fastLength(ns + ringingMargin(f, amps, dt, ns));
+    if (L > 0x7fffffff) throw ModuleError("traces too long to transform");
+    const std::vector<float> H = response(f, amps, dt, L);
+    if (verbose)
+        std::fprintf(stderr, "sufilter: dt = %g s, Nyquist = %g Hz, ns = %zu, transform length L = %zu\n",
+                     dt, nyquist, ns, L);
+
+    const std::size_t bins = L / 2 + 1;
+    FftwBuffer<float> x(fftwf_alloc_real(L));
+    FftwBuffer<fftwf_complex> X(fftwf_alloc_complex(bins));
+    if (!x || !X) throw std::bad_alloc();
+    const int n = static_cast<int>(L);
+    fftwf_plan forward = fftwf_plan_dft_r2c_1d(n, x.get(), X.get(), FFTW_ESTIMATE);
+    fftwf_plan inverse = fftwf_plan_dft_c2r_1d(n, X.get(), x.get(), FFTW_ESTIMATE);
+    if (!forward || !inverse) throw ModuleError("cannot plan a transform of length " + std::to_string(L));
+    struct Plans {
+        fftwf_plan a, b;
+        ~Plans() {
+            fftwf_destroy_plan(a);
+            fftwf_destroy_plan(b);
+        }
+    } plans{forward, inverse};
+
+    const std::size_t sampleBytes = 4 * ns;
+    sumod::TraceWriter out;
+    sumod::SampleBlock block(out, sampleBytes);
+    float* xs = x.get();
+    fftwf_complex* Xs = X.get();
+    while (const unsigned char* t = in.next()) {
+        sumod::loadSamples(t + sumod::kHeaderBytes, xs, ns);
+        std::fill(xs + ns, xs + L, 0.0f);
+        fftwf_execute(forward);
+        for (std::size_t i = 0; i < bins; ++i) {
+            Xs[i][0] *= H[i];
+            Xs[i][1] *= H[i];
+        }
+        fftwf_execute(inverse);
+        unsigned char* samples = block.take();
+        sumod::storeSamples(xs, samples, ns);
+        out.put(t, samples, sampleBytes);
+    }
+    out.finish();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return sumod::runModule("sufilter", kUsage, argc, argv, run);
+}
