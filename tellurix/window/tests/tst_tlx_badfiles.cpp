@@ -35,7 +35,7 @@ using suite::Answer;
 
 namespace {
 
-const QString kSampleData = QStringLiteral(SUITE_SOURCE_DIR "/../shared/sampledata/");
+const QString kSampleData = QStringLiteral(SUITE_SOURCE_DIR "/testdata/");
 
 QByteArray readAll(const QString& path)
 {
