@@ -63,7 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!quoted)
         FUZZ_CHECK(again.readString(section, key) == value);
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (it.key() != written)
-            FUZZ_CHECK(after.value(it.key()) == it.value());
+        if (it.key() != written && after.value(it.key()) != it.value()) {
+            const auto shown = [](const QString& t) { return t.toUtf8().toPercentEncoding(" /=:,.;[]\"'"); };
+            fprintf(stderr, "[%s] %s was \"%s\", now \"%s\" after writing [%s] %s\n",
+                    shown(it.key().first).constData(), shown(it.key().second).constData(),
+                    shown(it.value()).constData(), shown(after.value(it.key())).constData(),
+                    shown(section).constData(), shown(key).constData());
+            FUZZ_CHECK(false);
+        }
     return 0;
 }
