@@ -27,12 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool argb = in.flag();
     const double probe = in.f64();
 
-    // The traces: ns samples each from the rest of the input (at least one trace).
-    std::vector<float> samples;
+    // The traces: ns samples each from the rest of the input (at least one
+    // trace), each in an allocation of its own size, so that a read past a
+    // trace's end is seen.
+    std::vector<float> all;
     while (in.left() >= 4)
-        samples.push_back(in.f32());
-    const std::size_t traces = std::max<std::size_t>(1, samples.size() / std::size_t(v.ns));
-    samples.resize(traces * std::size_t(v.ns), 0.0f);
+        all.push_back(in.f32());
+    const std::size_t count = std::max<std::size_t>(1, all.size() / std::size_t(v.ns));
+    all.resize(count * std::size_t(v.ns), 0.0f);
+    std::vector<std::vector<float>> traces;
+    for (std::size_t k = 0; k < count; ++k)
+        traces.emplace_back(all.begin() + std::ptrdiff_t(k * std::size_t(v.ns)),
+                            all.begin() + std::ptrdiff_t((k + 1) * std::size_t(v.ns)));
 
     QImage image(width, height, argb ? QImage::Format_ARGB32 : QImage::Format_Indexed8);
     tlx::RecordPainter painter(image, v);
@@ -43,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     painter.clear();
     painter.drawTimeLines();
     for (int i = v.firstTrace; i <= v.lastTrace; ++i) {
-        const std::size_t k = std::size_t(i - v.firstTrace) % traces;
-        painter.drawTrace(i, samples.data() + k * std::size_t(v.ns), v.ns, int(k) * 37 - 10);
+        const std::size_t k = std::size_t(i - v.firstTrace) % count;
+        painter.drawTrace(i, traces[k].data(), v.ns, int(k) * 37 - 10);
     }
     return 0;
 }
