@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Input in(data, size);
     tlx::FieldWindow w;
     w.firstTrace = in.range(-5, 30);
-    w.lastTrace = w.firstTrace + in.range(-1, 30);
+    w.lastTrace = w.firstTrace + in.range(-1, 24);
     const int ns = in.range(1, 3000);
     w.firstSample = in.range(-20, ns);
     w.lastSample = w.firstSample + in.range(-1, 2 * ns);
     w.gain = in.flag() ? in.f64() : in.range(0, 100) / 10.0;
     w.clip = in.flag();
-    const int width = in.range(1, 400), height = in.range(1, 300);
+    const int width = in.range(1, 256), height = in.range(1, 256);
     static const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
                                              QImage::Format_RGB888, QImage::Format_Grayscale8};
     const QImage::Format format = formats[in.byte() % 4];

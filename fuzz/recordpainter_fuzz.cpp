@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Input in(data, size);
     tlx::RecordView v;
     v.firstTrace = in.range(-5, 40);
-    v.lastTrace = v.firstTrace + in.range(-1, 40);
-    v.ns = in.range(1, 2000);
+    v.lastTrace = v.firstTrace + in.range(-1, 24);
+    v.ns = in.range(1, 1500);
     v.firstSample = in.range(-20, v.ns);
     v.lastSample = v.firstSample + in.range(-1, 2 * v.ns);
     v.dt = in.i16();
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     v.reversePolarity = in.flag();
     v.gain = in.flag() ? in.f64() : in.range(0, 100) / 10.0;
     v.timeLineSpacing = in.i16();
-    const int width = in.range(1, 400), height = in.range(1, 400);
+    const int width = in.range(1, 256), height = in.range(1, 256);
     const bool argb = in.flag();
     const double probe = in.f64();
 

@@ -132,7 +132,7 @@ def record_view(first, last, ns, fs, ls, wiggle, clip, eq, rev, gain10, w, h):
             + i16(20) + rng(w, 1) + rng(h, 1) + u8(1) + f64(12.5))
 
 
-write("recordpainter", "area.bin", record_view(1, 6, 120, 1, 121, 0, 0, 1, 0, 10, 300, 200) + samples(120, 6))
+write("recordpainter", "area.bin", record_view(1, 6, 120, 1, 121, 0, 0, 1, 0, 10, 256, 200) + samples(120, 6))
 write("recordpainter", "wiggle-clip.bin", record_view(0, 4, 200, 5, 150, 1, 1, 0, 1, 35, 200, 80)
       + samples(200, 4, 7))
 
@@ -142,7 +142,7 @@ def field_window(first, last, ns, fs, ls, gain10, clip, w, h, fmt, missing):
             + u8(0) + rng(gain10, 0) + u8(clip) + rng(w, 1) + rng(h, 1) + u8(fmt) + u8(missing))
 
 
-write("fieldpainter", "points.bin", field_window(1, 5, 100, 1, 100, 10, 0, 300, 150, 0, 0) + samples(100, 5))
+write("fieldpainter", "points.bin", field_window(1, 5, 100, 1, 100, 10, 0, 256, 150, 0, 0) + samples(100, 5))
 write("fieldpainter", "spans.bin", field_window(1, 4, 800, 1, 800, 20, 1, 120, 100, 0, 0) + samples(800, 4, 11))
 write("fieldpainter", "polygons.bin", field_window(-1, 3, 600, 10, 900, 10, 0, 90, 60, 2, 0x10)
       + samples(600, 3))
