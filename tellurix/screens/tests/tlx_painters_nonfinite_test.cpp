@@ -11,7 +11,9 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,56 +118,59 @@ const Samples kSamples[] = {
     {"an +Inf trace", kInf, true},
 };
 
-struct FieldPath {
-    const char* name;
-    QSize size;
-    QImage::Format format;
-    bool clip;
-};
-const FieldPath kFieldPaths[] = {
-    {"point by point", {600, 150}, QImage::Format_RGB32, false},
-    {"point by point, clipped", {600, 150}, QImage::Format_RGB32, true},
-    {"column spans", {120, 150}, QImage::Format_RGB32, false},
-    {"column spans, clipped", {120, 150}, QImage::Format_RGB32, true},
-    {"decimated polygons", {120, 150}, QImage::Format_RGB888, false},
+// Every drawing path of both painters, as a function of the record and the gain.
+struct Drawing {
+    std::string name;
+    std::function<QImage(const std::vector<std::vector<float>>&, double gain)> draw;
 };
 
-struct ScreenPath {
-    const char* name;
-    QSize size;
-    bool wiggle, equalise;
-};
-const ScreenPath kScreenPaths[] = {
-    {"variable area", {600, 400}, false, true},
-    {"wiggle", {600, 400}, true, true},
-    {"rows decimated", {600, 90}, false, true},
-    {"shared scale", {600, 400}, false, false},
-};
+std::vector<Drawing> drawings()
+{
+    struct FieldPath {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+        bool clip;
+    };
+    const FieldPath fieldPaths[] = {
+        {"point by point", {600, 150}, QImage::Format_RGB32, false},
+        {"point by point, clipped", {600, 150}, QImage::Format_RGB32, true},
+        {"column spans", {120, 150}, QImage::Format_RGB32, false},
+        {"column spans, clipped", {120, 150}, QImage::Format_RGB32, true},
+        {"decimated polygons", {120, 150}, QImage::Format_RGB888, false},
+    };
+    struct ScreenPath {
+        const char* name;
+        QSize size;
+        bool wiggle, equalise;
+    };
+    const ScreenPath screenPaths[] = {
+        {"variable area", {600, 400}, false, true},
+        {"wiggle", {600, 400}, true, true},
+        {"rows decimated", {600, 90}, false, true},
+        {"shared scale", {600, 400}, false, false},
+    };
+    std::vector<Drawing> out;
+    for (const FieldPath& p : fieldPaths)
+        out.push_back({std::string("field record, ") + p.name, [p](const auto& r, double gain) {
+                           return drawField(r, gain, p.clip, p.size, p.format);
+                       }});
+    for (const ScreenPath& p : screenPaths)
+        out.push_back({std::string("record screen, ") + p.name, [p](const auto& r, double gain) {
+                           return drawScreen(r, gain, p.wiggle, p.equalise, p.size);
+                       }});
+    return out;
+}
 
 } // namespace
 
-TEST(PaintersNonFinite, FieldRecordDrawsBadSamplesAsZero)
+TEST(PaintersNonFinite, BadSamplesAreDrawnAsZero)
 {
-    for (const Samples& s : kSamples)
-        for (const FieldPath& p : kFieldPaths) {
-            const auto bad = record(300, s.bad, s.wholeTrace);
-            EXPECT_EQ(differing(drawField(bad, 1.0, p.clip, p.size, p.format),
-                                drawField(zeroed(bad), 1.0, p.clip, p.size, p.format)),
-                      0)
-                << s.name << ", " << p.name;
-        }
-}
-
-TEST(PaintersNonFinite, RecordScreenDrawsBadSamplesAsZero)
-{
-    for (const Samples& s : kSamples)
-        for (const ScreenPath& p : kScreenPaths) {
-            const auto bad = record(300, s.bad, s.wholeTrace);
-            EXPECT_EQ(differing(drawScreen(bad, 1.0, p.wiggle, p.equalise, p.size),
-                                drawScreen(zeroed(bad), 1.0, p.wiggle, p.equalise, p.size)),
-                      0)
-                << s.name << ", " << p.name;
-        }
+    for (const Samples& s : kSamples) {
+        const auto bad = record(300, s.bad, s.wholeTrace);
+        for (const Drawing& d : drawings())
+            EXPECT_EQ(differing(d.draw(bad, 1.0), d.draw(zeroed(bad), 1.0)), 0) << s.name << ", " << d.name;
+    }
 }
 
 TEST(PaintersNonFinite, GainBeyondTheDoubleRangeDrawsLikeGainZero)
@@ -173,31 +178,16 @@ TEST(PaintersNonFinite, GainBeyondTheDoubleRangeDrawsLikeGainZero)
     const double huge = suite::readNumber(QStringLiteral("1e999"));
     ASSERT_TRUE(std::isinf(huge));
     const auto r = record(300, 0.0f, false);
-    for (double g : {huge, -huge, double(kNaN)}) {
-        for (const FieldPath& p : kFieldPaths)
-            EXPECT_EQ(differing(drawField(r, g, p.clip, p.size, p.format), drawField(r, 0.0, p.clip, p.size, p.format)),
-                      0)
-                << g << ", " << p.name;
-        for (const ScreenPath& p : kScreenPaths)
-            EXPECT_EQ(differing(drawScreen(r, g, p.wiggle, p.equalise, p.size),
-                                drawScreen(r, 0.0, p.wiggle, p.equalise, p.size)),
-                      0)
-                << g << ", " << p.name;
-    }
+    for (double g : {huge, -huge, double(kNaN)})
+        for (const Drawing& d : drawings())
+            EXPECT_EQ(differing(d.draw(r, g), d.draw(r, 0.0)), 0) << g << ", " << d.name;
+
     // A finite gain whose scale overflows (a trace of tiny samples): the
     // overflowing amplitudes are drawn as 0, as on the record screens.
     std::vector<std::vector<float>> tiny(3, std::vector<float>(300, 0.0f));
     tiny[1][10] = 1e-38f;
     tiny[1][11] = -1e-38f;
     const std::vector<std::vector<float>> flat(3, std::vector<float>(300, 0.0f));
-    for (const FieldPath& p : kFieldPaths)
-        EXPECT_EQ(differing(drawField(tiny, 1e300, p.clip, p.size, p.format),
-                            drawField(flat, 1.0, p.clip, p.size, p.format)),
-                  0)
-            << p.name;
-    for (const ScreenPath& p : kScreenPaths)
-        EXPECT_EQ(differing(drawScreen(tiny, 1e300, p.wiggle, p.equalise, p.size),
-                            drawScreen(flat, 1.0, p.wiggle, p.equalise, p.size)),
-                  0)
-            << p.name;
+    for (const Drawing& d : drawings())
+        EXPECT_EQ(differing(d.draw(tiny, 1e300), d.draw(flat, 1.0)), 0) << d.name;
 }
