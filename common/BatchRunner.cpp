@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -99,7 +100,47 @@ qint64 BatchRunner::processId() const
     return busy_ ? pid_ : 0;
 }
 
-bool BatchRunner::start(const QString& scriptPath, const QString& workingFolder)
+bool BatchRunner::start(const QString& scriptPath, const QString& workingFolder,
+                        const QStringList& scriptArguments)
+{
+    return launch(scriptPath, workingFolder,
+                  [&](const QString& folder, QStringList& args, QString& why) -> QString {
+                      // The shell opens a relative script path from the working folder.
+                      const QString script = QDir(folder).absoluteFilePath(scriptPath);
+                      if (!QFileInfo(script).isFile() || !QFileInfo(script).isReadable()) {
+                          why = QStringLiteral("cannot open %1").arg(script);
+                          return QString();
+                      }
+                      args = QStringList{script} + scriptArguments;
+                      return QStringLiteral("/bin/sh");
+                  });
+}
+
+bool BatchRunner::startDirect(const QString& program, const QStringList& arguments,
+                              const QString& workingFolder)
+{
+    return launch(program, workingFolder,
+                  [&](const QString& folder, QStringList& args, QString& why) -> QString {
+                      QString path;
+                      if (program.contains(QLatin1Char('/'))) {
+                          path = QDir(folder).absoluteFilePath(program);
+                          if (!QFileInfo(path).isExecutable() || QFileInfo(path).isDir())
+                              path.clear();
+                      } else if (!program.isEmpty()) {
+                          const QStringList dirs = environment()
+                                                       .value(QStringLiteral("PATH"))
+                                                       .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+                          path = QStandardPaths::findExecutable(program, dirs);
+                      }
+                      if (path.isEmpty())
+                          why = QStringLiteral("the program %1 was not found").arg(program);
+                      args = arguments;
+                      return path;
+                  });
+}
+
+bool BatchRunner::launch(const QString& name, const QString& workingFolder,
+                         const std::function<QString(const QString&, QStringList&, QString&)>& prepare)
 {
     if (busy_)
         return false;
@@ -113,23 +154,24 @@ bool BatchRunner::start(const QString& scriptPath, const QString& workingFolder)
 
     const QString folder = workingFolder.isEmpty() ? programFolder() : workingFolder;
     current_ = BatchResult();
-    current_.script = scriptPath;
+    current_.script = name;
     current_.workingFolder = folder;
 
     if (!QFileInfo(folder).isDir()) {
         failStart(QStringLiteral("the working folder %1 does not exist").arg(folder));
         return true;
     }
-    // The shell opens a relative script path from the working folder.
-    const QString script = QDir(folder).absoluteFilePath(scriptPath);
-    if (!QFileInfo(script).isFile() || !QFileInfo(script).isReadable()) {
-        failStart(QStringLiteral("cannot open %1").arg(script));
+    QStringList args;
+    QString why;
+    const QString program = prepare(folder, args, why);
+    if (program.isEmpty()) {
+        failStart(why);
         return true;
     }
 
     proc_ = new QProcess(this);
-    proc_->setProgram(QStringLiteral("/bin/sh"));
-    proc_->setArguments({script});
+    proc_->setProgram(program);
+    proc_->setArguments(args);
     proc_->setWorkingDirectory(folder);
     proc_->setProcessEnvironment(environment());
     proc_->setStandardInputFile(QProcess::nullDevice());
@@ -240,11 +282,25 @@ void BatchRunner::kill()
 }
 
 BatchResult BatchRunner::runAndWait(const QString& scriptPath, const QString& workingFolder,
-                                    int timeoutMs)
+                                    int timeoutMs, const QStringList& scriptArguments)
+{
+    return waitFor([&] { return start(scriptPath, workingFolder, scriptArguments); }, scriptPath,
+                   workingFolder, timeoutMs);
+}
+
+BatchResult BatchRunner::runDirectAndWait(const QString& program, const QStringList& arguments,
+                                          const QString& workingFolder, int timeoutMs)
+{
+    return waitFor([&] { return startDirect(program, arguments, workingFolder); }, program,
+                   workingFolder, timeoutMs);
+}
+
+BatchResult BatchRunner::waitFor(const std::function<bool()>& begin, const QString& name,
+                                 const QString& workingFolder, int timeoutMs)
 {
     if (busy_) {
         BatchResult r;
-        r.script = scriptPath;
+        r.script = name;
         r.workingFolder = workingFolder.isEmpty() ? programFolder() : workingFolder;
         r.startError = QStringLiteral("another batch is still running");
         return r;
@@ -264,7 +320,7 @@ BatchResult BatchRunner::runAndWait(const QString& scriptPath, const QString& wo
         timedOut_ = true;
         kill();
     });
-    start(scriptPath, workingFolder);
+    begin();
     if (timeoutMs >= 0)
         timer.start(timeoutMs);
     if (!done)

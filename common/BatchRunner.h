@@ -14,6 +14,12 @@
 //   BatchResult r = runner.runAndWait(script, folder, 60000);
 //
 // Success means exit code 0 after a normal exit; callers check their outputs.
+//
+// Direct mode runs one program with an argument list and no shell at all
+// (an archiver, a converter): nothing in a file name can change the command.
+//   BatchResult r = runner.runDirectAndWait("zip", {"-q", archive, file}, folder);
+// The program is found on the runner's PATH (program folder, its "bin", then
+// the usual PATH) unless it is given as a path.
 
 #include <QObject>
 #include <QProcess>
@@ -21,11 +27,14 @@
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QElapsedTimer>
+#include <QStringList>
+
+#include <functional>
 
 namespace suite {
 
 struct BatchResult {
-    QString script;            // the script path that was run
+    QString script;            // the script path that was run (direct mode: the program)
     QString workingFolder;
     bool started = false;      // false: the shell could not be started (startError says why)
     bool crashed = false;      // the shell ended by a signal (also after kill())
@@ -56,13 +65,23 @@ public:
     // Returns false (and emits nothing) when a run is still going. Otherwise
     // `finished` follows exactly once, also when the start fails (missing
     // script or folder), always asynchronously (never inside start()).
-    bool start(const QString& scriptPath, const QString& workingFolder = QString());
+    // `scriptArguments` become the script's $1, $2 ... (each one word).
+    bool start(const QString& scriptPath, const QString& workingFolder = QString(),
+               const QStringList& scriptArguments = QStringList());
 
     // start() and wait for the end with a QEventLoop (GUI stays alive).
     // timeoutMs < 0: no limit; when it passes the group is killed and the
     // result has timedOut set. When busy, returns a not-started result.
     BatchResult runAndWait(const QString& scriptPath, const QString& workingFolder = QString(),
-                           int timeoutMs = -1);
+                           int timeoutMs = -1, const QStringList& scriptArguments = QStringList());
+
+    // Direct mode: `program` with `arguments`, no shell. Otherwise as start()
+    // and runAndWait(): same process group, PATH, signals and result (a
+    // program that cannot be found or started gives a not-started result).
+    bool startDirect(const QString& program, const QStringList& arguments,
+                     const QString& workingFolder = QString());
+    BatchResult runDirectAndWait(const QString& program, const QStringList& arguments,
+                                 const QString& workingFolder = QString(), int timeoutMs = -1);
 
     bool isBusy() const { return busy_; }
     // Ends the whole process group of the running script (every pipeline
@@ -80,6 +99,13 @@ signals:
     void finished(const suite::BatchResult& result);
 
 private:
+    // Common part of start() and startDirect(): false when busy; `prepare`
+    // checks the inputs and gives the program and its arguments, or an empty
+    // program with the reason in `why`.
+    bool launch(const QString& name, const QString& workingFolder,
+                const std::function<QString(const QString& folder, QStringList& args, QString& why)>& prepare);
+    BatchResult waitFor(const std::function<bool()>& begin, const QString& name,
+                        const QString& workingFolder, int timeoutMs);
     void onReadyStdout();
     void onReadyStderr();
     void onFinished(int exitCode, QProcess::ExitStatus status);

@@ -1,11 +1,19 @@
 #include "common/FileHelpers.h"
 
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,6 +47,144 @@ bool sameFile(const QString& a, const QString& b)
     if (a.isEmpty() || b.isEmpty())
         return false;
     return resolvedPath(a) == resolvedPath(b);
+}
+
+namespace {
+
+bool hasWildcard(const QString& s)
+{
+    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
+}
+
+// '*' any run of characters, '?' one character, letter case ignored.
+bool wildcardMatch(const QString& pattern, const QString& name)
+{
+    qsizetype p = 0, n = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size()
+            && (pattern[p] == QLatin1Char('?')
+                || (pattern[p] != QLatin1Char('*')
+                    && pattern[p].toCaseFolded() == name[n].toCaseFolded()))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+int FileExists(const QString& path, FileMatch match)
+{
+    if (match == FileMatch::Literal)
+        return FileExists(path);
+    if (path.isEmpty())
+        return 0;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || hasWildcard(folder))
+        return 0;
+    if (!hasWildcard(name))
+        return QFileInfo(path).isFile() ? 1 : 0;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);   // no hidden files
+    while (it.hasNext()) {
+        it.next();
+        const QString candidate = it.fileName();
+        if (!candidate.startsWith(QLatin1Char('.')) && wildcardMatch(name, candidate))
+            return 1;
+    }
+    return 0;
+}
+
+void Check_Folder_Name(const QString& path, QString& folder, Prompts& prompts, const QString& title)
+{
+    if (FileExists(path, FileMatch::Pattern) == 0)
+        return;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    folder = slash < 0 ? path.left(2) : path.left(slash + 1);
+    Replace_All(folder, QStringLiteral("//"), QStringLiteral("/"));
+    if (folder.contains(QLatin1Char(' ')))
+        prompts.message(title,
+                        folder + QStringLiteral(" path name contain a space, RASK module cannot work "
+                                                "properly, you must correct it using WINDOWS tools "),
+                        Icon::Critical, Buttons::Ok);
+}
+
+namespace {
+
+bool openToRead(QFile& f, QString* error)
+{
+    if (!QFileInfo(f.fileName()).isFile()) {
+        if (error)
+            *error = QStringLiteral("%1: no such file").arg(f.fileName());
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: cannot open (%2)").arg(f.fileName(), f.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Append_Files(const QString& first, const QString& second, const QString& output, QString* error)
+{
+    if (sameFile(output, second)) {
+        if (error)
+            *error = QStringLiteral("%1: the output cannot be the file appended").arg(output);
+        return false;
+    }
+    QFile two(second);
+    if (!openToRead(two, error))
+        return false;
+
+    if (sameFile(output, first)) {
+        QFile out(first);
+        const bool existed = QFileInfo(first).isFile();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            if (error)
+                *error = QStringLiteral("%1: cannot write (%2)").arg(first, out.errorString());
+            return false;
+        }
+        const qint64 oldSize = out.size();
+        if (copyBytes(two, out, -1, error) && out.flush())
+            return true;
+        if (error && error->isEmpty())
+            *error = QStringLiteral("%1: cannot write (%2)").arg(first, out.errorString());
+        out.close();
+        if (existed)
+            QFile::resize(first, oldSize);
+        else
+            QFile::remove(first);
+        return false;
+    }
+
+    QFile one(first);
+    if (!openToRead(one, error))
+        return false;
+    ReplacementFile out(output);
+    return out.open(error) && copyBytes(one, out.device(), -1, error)
+        && copyBytes(two, out.device(), -1, error) && out.commit(error);
+}
+
+QString replaceTail(const QString& path, int count, const QString& suffix)
+{
+    const qsizetype nameLength = QFileInfo(path).fileName().size();
+    const qsizetype cut = nameLength >= count ? count : 0;
+    return path.left(path.size() - cut) + suffix;
 }
 
 int Key_Filter(int key, const QString& allowed, bool backspace, Prompts& prompts, const QString& title)

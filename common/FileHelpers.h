@@ -2,6 +2,7 @@
 // Small file, key and program helpers shared by the suite's windows.
 
 #include <QString>
+#include <QtGlobal>
 
 class QKeyEvent;
 
@@ -18,6 +19,52 @@ int FileExists(const QString& path);
 // also for a file that does not exist yet (through its folder). An empty path
 // names no file.
 bool sameFile(const QString& a, const QString& b);
+
+// How FileExists reads its path.
+//   Literal: as above. Use it before opening, deleting or overwriting a file.
+//   Pattern: the conversion utility's test, for a caller that only asks
+//            whether something is there: a file-name part with '*' or '?'
+//            counts when a file of the folder matches it (letter case
+//            ignored: "d/*.su" finds "d/x.SU"); folders and hidden files
+//            (names starting with '.') count as absent, also when named
+//            literally; an empty path, wildcards in the folder part and a
+//            failing look-up give 0.
+enum class FileMatch { Literal, Pattern };
+int FileExists(const QString& path, FileMatch match);
+
+// The folder of an existing file: when FileExists(path, Pattern) gives 0,
+// `folder` keeps its value; otherwise it becomes `path` up to and including
+// its last '/' (its first two characters when it holds none), with doubled
+// slashes made single. A folder holding a blank is returned all the same,
+// after the box <folder> + " path name contain a space, RASK module cannot
+// work properly, you must correct it using WINDOWS tools " (critical icon,
+// OK) under `title`.
+void Check_Folder_Name(const QString& path, QString& folder, Prompts& prompts,
+                       const QString& title);
+
+// Writes the bytes of `first` and then those of `second` into `output`,
+// streamed (no whole-file buffers). output == first appends `second` to
+// `first` in place; when that fails, `first` is cut back to its old length.
+// Another output is written through a temporary file beside it that replaces
+// it only on success (so it holds exactly the two inputs). output == second
+// is refused. False with a message naming the file in *error on any failure;
+// the files are then as they were.
+bool Append_Files(const QString& first, const QString& second, const QString& output,
+                  QString* error = nullptr);
+
+// The path less the last `count` characters of its file name, followed by
+// `suffix` ("d/shot.su", 3, "_ext.su" -> "d/shot_ext.su"; "d/x.sgy", 3,
+// "_sub.su" -> "d/x._sub.su"). Only the file name is shortened: a name shorter
+// than `count` characters is kept whole, and the folder never changes.
+QString replaceTail(const QString& path, int count, const QString& suffix);
+inline QString replaceTail3(const QString& path, const QString& suffix) { return replaceTail(path, 3, suffix); }
+
+// The 16-bit value with its two bytes exchanged (0x1234 -> 0x3412, -2 -> -257).
+inline qint16 Swap_Bytes16(qint16 value)
+{
+    const quint16 u = static_cast<quint16>(value);
+    return static_cast<qint16>(static_cast<quint16>((u >> 8) | (u << 8)));
+}
 
 // Key filter of numeric boxes and grid cells. Returns `key` when its upper-case
 // form is among the upper-case `allowed` characters, or when it is backspace (8)

@@ -4,11 +4,12 @@
 // SEG-D files and files from other sources can carry NaN or infinite samples,
 // and a gain typed as "1e999" reads as infinity. A painter treats such a
 // sample as 0, takes such a gain as 0 (what a text without a number reads as),
-// and never converts a non-finite value to an integer:
+// and never converts a non-finite value to an integer (suite::pixelCoordinate
+// of ScanlineRaster.h takes NaN as 0):
 //
 //   const float* s = suite::finiteSamples(samples, ns, scratch_);   // before the scale pass
 //   const double g = suite::finiteOrZero(view.gain);
-//   const int x = int(suite::pixelCoordinate(a * scale, 1e9));       // then round as you like
+//   const double a = suite::finiteOrZero(s[k] * g * scale);          // an overflowing scale
 
 #include <cmath>
 #include <cstddef>
@@ -42,16 +43,6 @@ inline const float* finiteSamples(const float* s, std::size_t n, std::vector<flo
     scratch.assign(s, s + n);
     zeroNonFinite(scratch.data() + i, n - i);
     return scratch.data();
-}
-
-// A coordinate ready for the conversion to a whole pixel: NaN becomes 0, the
-// rest is held to [-bound, bound] (bound well inside the int range), so that a
-// far-away point still lies off the image.
-inline double pixelCoordinate(double v, double bound)
-{
-    if (!(v == v))
-        return 0.0;
-    return v < -bound ? -bound : (v > bound ? bound : v);
 }
 
 } // namespace suite

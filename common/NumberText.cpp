@@ -181,6 +181,118 @@ QString fixedText(double v, int decimals)
     return out;
 }
 
+namespace {
+
+struct NumberPattern {
+    int intZeros = 0;        // '0' before the point: integer digits always written
+    int fracZeros = 0;       // '0' after the point: decimals always written
+    int fracHashes = 0;      // '#' after the point: decimals written when not 0
+    bool exponent = false;
+    bool exponentPlus = false;  // "E+": the exponent's sign always
+    int exponentDigits = 0;
+};
+
+NumberPattern parsePattern(const QString& pattern)
+{
+    NumberPattern p;
+    qsizetype e = pattern.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? pattern : pattern.left(e);
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    for (qsizetype i = 0; i < mantissa.size(); ++i) {
+        const bool frac = point >= 0 && i > point;
+        if (mantissa[i] == QLatin1Char('0'))
+            ++(frac ? p.fracZeros : p.intZeros);
+        else if (mantissa[i] == QLatin1Char('#') && frac)
+            ++p.fracHashes;
+    }
+    if (e >= 0) {
+        p.exponent = true;
+        const QString tail = pattern.mid(e + 1);
+        p.exponentPlus = tail.startsWith(QLatin1Char('+'));
+        p.exponentDigits = int(tail.count(QLatin1Char('0')));
+    }
+    return p;
+}
+
+// |v| with the pattern's decimals, the optional ones dropped when they are 0,
+// and the integer part padded to the pattern's zeros (left out when the
+// pattern has none and it is 0).
+QString mantissaText(double magnitude, const NumberPattern& p)
+{
+    QString t = fixedText(magnitude, p.fracZeros + p.fracHashes);
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        qsizetype keep = t.size();
+        while (keep > point + 1 + p.fracZeros && t[keep - 1] == QLatin1Char('0'))
+            --keep;
+        if (keep == point + 1)
+            --keep;   // no decimals left: no point either
+        t.truncate(keep);
+    }
+    QString intPart = t.section(QLatin1Char('.'), 0, 0);
+    const QString rest = t.mid(intPart.size());
+    if (p.intZeros == 0 && intPart == QLatin1String("0"))
+        intPart.clear();
+    while (intPart.size() < p.intZeros)
+        intPart.prepend(QLatin1Char('0'));
+    return intPart + rest;
+}
+
+} // namespace
+
+QString formatNumber(double v, const QString& pattern)
+{
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    const NumberPattern p = parsePattern(pattern);
+    const double magnitude = std::fabs(v);
+    QString text;
+    if (!p.exponent) {
+        text = mantissaText(magnitude, p);
+    } else {
+        // the exponent that leaves max(1, intZeros) digits before the point
+        const int lead = qMax(1, p.intZeros);
+        int exp = 0;
+        QString m;
+        if (magnitude != 0.0) {
+            const Decimal d = toDecimal(magnitude, 15);
+            exp = d.exp - (lead - 1);
+            for (int round = 0; round < 2; ++round) {
+                m = mantissaText(magnitude / std::pow(10.0, exp), p);
+                // rounding up may give one digit more (9.99 -> 10.0): one more power of ten
+                if (m.section(QLatin1Char('.'), 0, 0).size() <= lead)
+                    break;
+                ++exp;
+            }
+        } else {
+            m = mantissaText(0.0, p);
+        }
+        QString digits = QString::number(std::abs(exp));
+        while (digits.size() < p.exponentDigits)
+            digits.prepend(QLatin1Char('0'));
+        text = m + QLatin1Char('E') + (exp < 0 ? QStringLiteral("-") : p.exponentPlus ? QStringLiteral("+") : QString())
+               + digits;
+    }
+    bool zero = true;
+    for (QChar c : text.section(QLatin1Char('E'), 0, 0))
+        if (c.isDigit() && c != QLatin1Char('0'))
+            zero = false;
+    return (v < 0 && !zero) ? QLatin1Char('-') + text : text;
+}
+
+QString printZoneLine(const QStringList& fields)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            const qsizetype next = (line.size() + kPrintZoneWidth - 1) / kPrintZoneWidth * kPrintZoneWidth;
+            line += QString(next - line.size(), QLatin1Char(' '));
+        }
+        line += fields[i];
+    }
+    return line + QStringLiteral("\r\n");
+}
+
 std::optional<double> leadingNumber(const QString& text)
 {
     // blanks, tabs and line ends anywhere are skipped

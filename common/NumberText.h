@@ -3,6 +3,7 @@
 // separator is always '.', whatever the locale.
 
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <optional>
@@ -30,6 +31,33 @@ QString signedNumberText(double v, Precision p = Precision::Double);
 QString fixedText(double v, int decimals);
 // The two-decimal text "######0.00".
 inline QString twoDecimalText(double v) { return fixedText(v, 2); }
+
+// Number patterns: '0' a digit always written, '#' a digit written only when
+// needed, '.' the decimal point, "E+00" / "E-00" an exponent (its sign always /
+// only when negative, at least as many digits as zeros). Values are rounded
+// half away from zero to the digits shown; '-' before a negative value that
+// does not round to zero.
+//   formatNumber(0.1234, "###0.0000") -> "0.1234"
+//   formatNumber(123.44, "###0.0")    -> "123.4"
+//   formatNumber(2.5, "####0")        -> "3"
+//   formatNumber(0.5, "0.00000000E+00")     -> "5.00000000E-01"
+//   formatNumber(-1234.5, "0.00000000E+00") -> "-1.23450000E+03"
+QString formatNumber(double v, const QString& pattern);
+
+// Print-zone lines: each field starts at the next zone start (columns 1, 15,
+// 29 ... : zones of kPrintZoneWidth characters); a field that reaches past its
+// zone pushes the next one to the following zone start. The line ends with
+// CR LF.  printZoneLine({zoneNumber(5), zoneNumber(-.5), zoneNumber(.25)})
+// == " 5" + 12 blanks + "-.5" + 11 blanks + " .25 " + "\r\n".
+constexpr int kPrintZoneWidth = 14;
+// A number field: signedNumberText (blank before a value that is not
+// negative, no zero before the point) followed by one blank.
+inline QString zoneNumber(double v, Precision p = Precision::Double)
+{
+    return signedNumberText(v, p) + QLatin1Char(' ');
+}
+// Text fields are written as they are.
+QString printZoneLine(const QStringList& fields);
 
 // The reading rule: the leading number of a text. Blanks, tabs, CR and LF are
 // skipped; then an optional sign, digits with at most one '.', and an optional

@@ -37,11 +37,18 @@ void PictureBox::setOverlayLines(const QVector<QLineF>& l) { overlayLines_ = l; 
 void PictureBox::setOverlayRect(const QRectF& r) { overlayRect_ = r; update(); }
 void PictureBox::clearOverlay() { overlayLines_.clear(); overlayRect_ = QRectF(); update(); }
 
+void PictureBox::setOverlayPen(const QPen& pen, bool multiply) {
+    overlayPen_ = pen;
+    overlayMultiply_ = multiply;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, image_);
     if (!overlayLines_.isEmpty() || !overlayRect_.isNull()) {
-        p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+        p.setPen(overlayPen_);
+        if (overlayMultiply_) p.setCompositionMode(QPainter::CompositionMode_Multiply);
         for (const QLineF& l : overlayLines_) p.drawLine(toPixel(l.p1()), toPixel(l.p2()));
         if (!overlayRect_.isNull())
             p.drawRect(QRectF(toPixel(overlayRect_.topLeft()), toPixel(overlayRect_.bottomRight())));

@@ -5,6 +5,7 @@
 // the screen, image export and printing.
 
 #include <QImage>
+#include <QPen>
 #include <QRectF>
 #include <QWidget>
 
@@ -36,6 +37,10 @@ public:
     void setOverlayLines(const QVector<QLineF>& userLines);
     void setOverlayRect(const QRectF& userRect);   // null rect: none
     void clearOverlay();
+    // The pen of the overlay (a red dashed line unless set); with `multiply`
+    // the overlay is laid with the multiply mode, so it darkens what lies
+    // under it like a mask pen.
+    void setOverlayPen(const QPen& pen, bool multiply = false);
 
 signals:
     // Positions in user units; buttons as Qt gives them.
@@ -59,6 +64,8 @@ private:
     QRectF scale_;
     QVector<QLineF> overlayLines_;
     QRectF overlayRect_;
+    QPen overlayPen_ = QPen(Qt::red, 1, Qt::DashLine);
+    bool overlayMultiply_ = false;
 };
 
 } // namespace suite

@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -89,6 +95,13 @@ Answer QtPrompts::message(const QString& title, const QString& text, Icon icon, 
         box.addButton(toQt(a));
     box.setDefaultButton(toQt(answers.front()));
     box.setEscapeButton(box.button(toQt(cancelLike(buttons))));
+    // A short text makes the box narrower than its title, which the window
+    // manager then cuts ("Dodaror ... arava 1.0"): keep room for the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(title) * 6 / 5 + 120;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     const int pressed = box.exec();
     for (Answer a : answers)
         if (pressed == toQt(a))
@@ -155,6 +168,71 @@ std::optional<QFont> QtPrompts::font(const QString& title, const QFont& initial)
 bool QtPrompts::printSetup(const QString& title, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent_);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// Paper, orientation and margins for a printer that Qt's own page-setup
+// dialog does not serve (a PDF printer, the only one of a machine without
+// printers).
+bool ownPageSetup(const QString& title, QPrinter& printer, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* form = new QFormLayout(&dialog);
+    auto* paper = new QComboBox(&dialog);
+    paper->setObjectName(QStringLiteral("paper"));
+    const QPageLayout layout = printer.pageLayout();
+    const QPageSize::PageSizeId ids[] = {QPageSize::A5, QPageSize::A4, QPageSize::A3, QPageSize::A2,
+                                         QPageSize::A1, QPageSize::A0, QPageSize::B5, QPageSize::B4,
+                                         QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid};
+    for (QPageSize::PageSizeId id : ids) {
+        paper->addItem(QPageSize::name(id), int(id));
+        if (layout.pageSize().id() == id)
+            paper->setCurrentIndex(paper->count() - 1);
+    }
+    form->addRow(QObject::tr("Paper:"), paper);
+    auto* orientation = new QComboBox(&dialog);
+    orientation->setObjectName(QStringLiteral("orientation"));
+    orientation->addItems({QObject::tr("Portrait"), QObject::tr("Landscape")});
+    orientation->setCurrentIndex(layout.orientation() == QPageLayout::Landscape ? 1 : 0);
+    form->addRow(QObject::tr("Orientation:"), orientation);
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    QDoubleSpinBox* boxes[4];
+    const double values[4] = {m.left(), m.top(), m.right(), m.bottom()};
+    const QString names[4] = {QObject::tr("Left margin (mm):"), QObject::tr("Top margin (mm):"),
+                              QObject::tr("Right margin (mm):"), QObject::tr("Bottom margin (mm):")};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i] = new QDoubleSpinBox(&dialog);
+        boxes[i]->setRange(0, 200);
+        boxes[i]->setDecimals(1);
+        boxes[i]->setValue(values[i]);
+        form->addRow(names[i], boxes[i]);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QPageLayout chosen(QPageSize(QPageSize::PageSizeId(paper->currentData().toInt())),
+                             orientation->currentIndex() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(boxes[0]->value(), boxes[1]->value(), boxes[2]->value(),
+                                       boxes[3]->value()),
+                             QPageLayout::Millimeter);
+    printer.setPageLayout(chosen);
+    return true;
+}
+
+} // namespace
+
+bool QtPrompts::pageSetup(const QString& title, QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return ownPageSetup(title, printer, parent_);
+    QPageSetupDialog dialog(&printer, parent_);
     dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -266,7 +344,7 @@ std::optional<QFont> ScriptedPrompts::font(const QString& title, const QFont& in
     return a;
 }
 
-bool ScriptedPrompts::printSetup(const QString& title, QPrinter&)
+bool ScriptedPrompts::printSetup(const QString& title, QPrinter& printer)
 {
     asked << line({QStringLiteral("print"), title});
     if (printers.empty()) {
@@ -275,7 +353,27 @@ bool ScriptedPrompts::printSetup(const QString& title, QPrinter&)
     }
     const bool a = printers.front();
     printers.pop_front();
+    if (a && !printFiles.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFiles.front());
+        printFiles.pop_front();
+    }
     return a;
+}
+
+bool ScriptedPrompts::pageSetup(const QString& title, QPrinter& printer)
+{
+    asked << line({QStringLiteral("pageSetup"), title});
+    if (pageLayouts.empty()) {
+        ++unscripted;
+        return false;
+    }
+    const std::optional<QPageLayout> a = pageLayouts.front();
+    pageLayouts.pop_front();
+    if (!a)
+        return false;
+    printer.setPageLayout(*a);
+    return true;
 }
 
 void ScriptedPrompts::timedMessage(const QString& title, const QString& text, int ms, Icon icon)

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -51,6 +52,15 @@ public:
     // The print dialog on a printer the caller made; false when cancelled.
     virtual bool printSetup(const QString& title, QPrinter& printer) = 0;
 
+    // The page-setup dialog (paper, orientation, margins) on a printer the
+    // caller made; false when cancelled (the printer then keeps its layout).
+    virtual bool pageSetup(const QString& title, QPrinter& printer)
+    {
+        (void)title;
+        (void)printer;
+        return false;
+    }
+
     // A message box that closes itself after `ms` milliseconds (or on Ok).
     virtual void timedMessage(const QString& title, const QString& text, int ms,
                               Icon icon = Icon::Information) = 0;
@@ -84,6 +94,7 @@ public:
     std::optional<QColor> color(const QString& title, const QColor& initial) override;
     std::optional<QFont> font(const QString& title, const QFont& initial) override;
     bool printSetup(const QString& title, QPrinter& printer) override;
+    bool pageSetup(const QString& title, QPrinter& printer) override;
     void timedMessage(const QString& title, const QString& text, int ms,
                       Icon icon = Icon::Information) override;
     void beep() override;
@@ -112,10 +123,12 @@ public:
     std::deque<std::optional<QColor>> colors;          // for color()
     std::deque<std::optional<QFont>> fonts;            // for font()
     std::deque<bool> printers;                         // for printSetup()
+    std::deque<QString> printFiles;    // printSetup() answered true: the output file it sets
+    std::deque<std::optional<QPageLayout>> pageLayouts; // for pageSetup(): the layout chosen
     QStringList asked;   // "message|<title>|<text>", "input|<title>|<prompt>|<preset>",
                          // "open|<title>|<folder>", "save|<title>|<proposed>",
                          // "openFiles|<title>|<folder>", "color|<title>|<#rrggbb>",
-                         // "font|<title>|<family>", "print|<title>",
+                         // "font|<title>|<family>", "print|<title>", "pageSetup|<title>",
                          // "timed|<title>|<text>|<ms>"
     int unscripted = 0;
     int beeps = 0;
@@ -133,8 +146,13 @@ public:
                                          const QString& filter) override;
     std::optional<QColor> color(const QString& title, const QColor& initial) override;
     std::optional<QFont> font(const QString& title, const QFont& initial) override;
-    // Takes the front of `printers` (false when empty, counted as unscripted).
+    // Takes the front of `printers` (false when empty, counted as unscripted);
+    // on true, the front of `printFiles` (when any) becomes the printer's
+    // output file.
     bool printSetup(const QString& title, QPrinter& printer) override;
+    // Takes the front of `pageLayouts`: a layout is put on the printer (true),
+    // nullopt cancels; an empty queue cancels and counts as unscripted.
+    bool pageSetup(const QString& title, QPrinter& printer) override;
     // Recorded in `asked` and in messages(); never waits.
     void timedMessage(const QString& title, const QString& text, int ms,
                       Icon icon = Icon::Information) override;

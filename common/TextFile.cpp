@@ -28,6 +28,11 @@ QString decode1252(const QByteArray& bytes)
 }
 } // namespace
 
+QString decodeWindows1252(const QByteArray& bytes)
+{
+    return decode1252(bytes);
+}
+
 QString decodeText(const QByteArray& bytes, TextEncoding* used)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -73,7 +78,7 @@ QByteArray encodeWindows1252(const QString& text, bool* ok)
     return out;
 }
 
-std::optional<QString> readTextFile(const QString& path, QString* error, TextEncoding* used)
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -81,13 +86,21 @@ std::optional<QString> readTextFile(const QString& path, QString* error, TextEnc
             *error = QStringLiteral("%1: cannot open (%2)").arg(path, f.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
             *error = QStringLiteral("%1: cannot read (%2)").arg(path, f.errorString());
         return std::nullopt;
     }
-    return decodeText(bytes, used);
+    return bytes;
+}
+
+std::optional<QString> readTextFile(const QString& path, QString* error, TextEncoding* used)
+{
+    const auto bytes = readFileBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return decodeText(*bytes, used);
 }
 
 QStringList splitLines(const QString& text)

@@ -16,10 +16,14 @@ enum class TextEncoding { Utf8, Windows1252 };
 // Decodes bytes: UTF-8 when valid (a leading byte-order mark is dropped), else
 // Windows-1252. *used tells which one was taken.
 QString decodeText(const QByteArray& bytes, TextEncoding* used = nullptr);
+// Decodes bytes as Windows-1252 (every byte maps to one character).
+QString decodeWindows1252(const QByteArray& bytes);
 // Encodes as Windows-1252; *ok false when a character has no 1252 code (it
 // becomes '?').
 QByteArray encodeWindows1252(const QString& text, bool* ok = nullptr);
 
+// The whole file as bytes; std::nullopt with *error when it cannot be read.
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr);
 // The whole file as text; std::nullopt with *error when it cannot be read.
 std::optional<QString> readTextFile(const QString& path, QString* error = nullptr,
                                     TextEncoding* used = nullptr);

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Times the SU stand-in modules against cat on a ~49 MB SU file, file to file, and
 # prints each module's ratio to cat (limits: sushw 4.8, suwind 2.8, susort 9.3,
-# sufilter 10, sugain 5).
+# segyclean 2.8, sufilter 10, sugain 5). Then segyread on a 165 MB big-endian
+# format-1 (IBM) SEG-Y file of 20,000 traces of 2,000 samples: its ratio to cat, and
+# to cat plus the IBM sample conversion alone (limit 1.5).
 #
-#   tools/bench_modules.sh [program-folder]      (default: build/bin)
+#   tools/bench_modules.sh [program-folder [tools-folder]]
+#                                   (default: build/bin and build/tools)
 #
-# The test file is generated in a temporary folder that is removed afterwards:
+# The test files are generated in a temporary folder that is removed afterwards:
 # 6000 traces of 2000 samples at 250 us (8240 bytes each), samples random, headers
-# numbered by sushw itself. Uses hyperfine when installed, else the best of
+# numbered by sushw itself; the SEG-Y file by build/tools/bench_segy, which also
+# times the conversion alone. Uses hyperfine when installed, else the best of
 # several runs timed with date (also when NO_HYPERFINE=1). Exit status 1 when a
 # ratio is over its limit.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BIN=$(cd "${1:-build/bin}" && pwd)
-for m in sushw suwind susort sufilter sugain; do
+TOOLS=$(cd "${2:-$BIN/../tools}" && pwd)
+for m in sushw suwind susort segyclean sufilter sugain segyread; do
     [[ -x $BIN/$m ]] || { echo "bench: $BIN/$m not built" >&2; exit 1; }
 done
+[[ -x $TOOLS/bench_segy ]] || { echo "bench: $TOOLS/bench_segy not built" >&2; exit 1; }
 RUNS=${RUNS:-7}
 
 work=$(mktemp -d)
@@ -41,6 +47,8 @@ rm -f one.su many.su
 rm -f raw.su
 size=$(stat -c %s bench.su)
 echo "test file: $size bytes, 6000 traces of 2000 samples"
+"$TOOLS/bench_segy" make big.sgy
+echo "SEG-Y file: $(stat -c %s big.sgy) bytes, 20000 traces of 2000 IBM samples, big-endian"
 
 # name | command line, all reading bench.su and writing out.su
 cases=(
@@ -49,10 +57,13 @@ cases=(
     "suwind|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=24"
     "suwind (time gate)|'$BIN/suwind' <bench.su >out.su key=tracf min=1 max=12 tmin=.1 tmax=.4"
     "susort|'$BIN/susort' <bench.su >out.su cdp offset"
+    "segyclean|'$BIN/segyclean' <bench.su >out.su"
     "sufilter|'$BIN/sufilter' <bench.su >out.su"
     "sugain|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1"
     "sugain (long window)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.5 pbal=1"
     "sugain (panel)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1 panel=1"
+    "cat (SEG-Y)|cat <big.sgy >out.su"
+    "segyread|'$BIN/segyread' tape=big.sgy endian=0 conv=1 >out.su"
 )
 
 seconds() {  # best wall time of RUNS runs of the command line $1
@@ -80,16 +91,26 @@ else
     for c in "${cases[@]}"; do took[${c%%|*}]=$(seconds "${c#*|}"); done
 fi
 
+took[ibm]=$("$TOOLS/bench_segy" convert big.sgy)
+
 printf '%-20s %10s %8s %8s\n' "command" "seconds" "ratio" "limit"
-declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [cat]=-
-                  [sufilter]=10 [sugain]=5 ["sugain (long window)"]=5 ["sugain (panel)"]=-)
+declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [segyclean]=2.8
+                  [cat]=- [sufilter]=10 [sugain]=5 ["sugain (long window)"]=5 ["sugain (panel)"]=-
+                  ["cat (SEG-Y)"]=- [segyread]=-)
 fail=0
+over() { awk -v r="$1" -v l="$2" 'BEGIN { exit !(r > l) }'; }
 for c in "${cases[@]}"; do
     name=${c%%|*}
-    ratio=$(awk -v a="${took[$name]}" -v b="${took[cat]}" 'BEGIN { printf "%.2f", a / b }')
+    base=${took[cat]}
+    [[ $name == "cat (SEG-Y)" || $name == segyread ]] && base=${took["cat (SEG-Y)"]}
+    ratio=$(awk -v a="${took[$name]}" -v b="$base" 'BEGIN { printf "%.2f", a / b }')
     printf '%-20s %10s %8s %8s\n' "$name" "${took[$name]}" "$ratio" "${limit[$name]}"
-    if [[ ${limit[$name]} != - ]] && awk -v r="$ratio" -v l="${limit[$name]}" 'BEGIN { exit !(r > l) }'; then
-        fail=1
-    fi
+    if [[ ${limit[$name]} != - ]] && over "$ratio" "${limit[$name]}"; then fail=1; fi
 done
+# segyread against what it cannot avoid: copying the bytes and converting the samples.
+ratio=$(awk -v a="${took[segyread]}" -v c="${took["cat (SEG-Y)"]}" -v i="${took[ibm]}" \
+    'BEGIN { printf "%.2f", a / (c + i) }')
+printf '%-20s %10s %8s %8s\n' "IBM conversion alone" "${took[ibm]}" "-" "-"
+printf '%-20s %10s %8s %8s\n' "segyread/(cat+IBM)" "-" "$ratio" "1.5"
+if over "$ratio" 1.5; then fail=1; fi
 exit $fail

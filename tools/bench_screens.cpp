@@ -9,6 +9,7 @@
 // (Display_P). The target is under 50 ms for 1000 x 4000.
 
 #include "common/Prompts.h"
+#include "tools/BenchTiming.h"
 #include "tellurix/project/FieldScreen.h"
 #include "tellurix/project/SyntheticSurvey.h"
 #include "tellurix/screens/RecordScreens.h"
@@ -23,22 +24,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-
-namespace {
-
-double bestOf(int runs, const std::function<void()>& draw)
-{
-    double best = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        draw();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -80,11 +65,11 @@ int main(int argc, char* argv[])
 
     w.controls().SSTab1->setCurrentIndex(tlx::TabField);
     QCoreApplication::processEvents();
-    const double field = bestOf(5, [&] { program.fieldScreen().Display_Origine(path); });
+    const double field = bench::bestOf(5, [&] { program.fieldScreen().Display_Origine(path); });
 
     w.controls().SSTab1->setCurrentIndex(tlx::TabP);
     QCoreApplication::processEvents();
-    const double p = bestOf(5, [&] { program.screens().Display_P(path); });
+    const double p = bench::bestOf(5, [&] { program.screens().Display_P(path); });
 
     std::printf("record %d traces x %d samples\n", traces, samples);
     std::printf("field-record screen: %.1f ms (%d traces shown)\n", field,

@@ -12,6 +12,10 @@ if [[ -x "$BUILD_DIR/bin/tellurix" ]]; then
     TELLURIX_CONFIG_DIR=$(mktemp -d) QT_QPA_PLATFORM=xcb \
         xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD_DIR/bin/tellurix" --quit-after 1500
 fi
+if [[ -x "$BUILD_DIR/bin/conversion" ]]; then
+    TELLURIX_CONFIG_DIR=$(mktemp -d) QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD_DIR/bin/conversion" --quit-after 1500
+fi
 
 # All tests last, so CTest's summary is the closing output.
 export QT_QPA_PLATFORM=offscreen

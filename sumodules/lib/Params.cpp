@@ -2,9 +2,13 @@
 
 #include "sumodules/lib/HeaderWords.h"
 #include "sumodules/lib/ModuleError.h"
+#include "sumodules/lib/ModuleIo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace sumod {
 
@@ -20,6 +24,18 @@ std::optional<double> parseReal(std::string_view s) {
 std::optional<std::int64_t> parseInteger(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() == '+') return std::nullopt;
+    // The fraction of "1.5" or "2." is dropped; ".5" is 0.
+    const auto point = s.find('.');
+    if (point != std::string_view::npos) {
+        const std::string_view fraction = s.substr(point + 1);
+        for (char c : fraction)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        s = s.substr(0, point);
+        if (s.empty() || s == "-") {
+            if (fraction.empty()) return std::nullopt;
+            return 0;
+        }
+    }
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -27,13 +43,29 @@ std::optional<std::int64_t> parseInteger(std::string_view s) {
 }
 
 Params::Params(int argc, char** argv, bool bareWordsAllowed) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
+    parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), bareWordsAllowed);
+    if (warnings_.empty()) return;
+    std::string module = argc > 0 ? argv[0] : "module";
+    module.erase(0, module.find_last_of('/') + 1);
+    for (const std::string& w : warnings_)
+        std::fprintf(stderr, "%s: warning: %s\n", module.c_str(), w.c_str());
+}
+
+Params::Params(const ModuleIo& io, bool bareWordsAllowed) {
+    parse(io.args, bareWordsAllowed);
+    for (const std::string& w : warnings_) io.warn(w);
+}
+
+Params::Params(const std::vector<std::string>& words, bool bareWordsAllowed) {
+    parse(words, bareWordsAllowed);
+}
+
+void Params::parse(const std::vector<std::string>& words, bool bareWordsAllowed) {
+    for (const std::string& word : words) {
         const auto eq = word.find('=');
         if (eq == std::string::npos) {
-            if (!bareWordsAllowed)
-                throw ModuleError("unexpected word '" + word + "' (parameters are key=value)");
-            bare_.push_back(word);
+            if (bareWordsAllowed) bare_.push_back(word);
+            else warnings_.push_back("ignoring '" + word + "' (parameters are key=value)");
             continue;
         }
         if (eq == 0) throw ModuleError("parameter without a name: '" + word + "'");

@@ -16,16 +16,11 @@ namespace {
 // Small enough to stay in the processor cache between the copy in and the copy out.
 constexpr std::size_t kReadBuffer = 512u << 10;
 constexpr std::size_t kMaxIov = 1024;       // IOV_MAX on Linux
-constexpr std::size_t kHeaderSlots = 500;  // traces per writev at most
-
-[[noreturn]] void failRead() {
-    throw ModuleError(std::string("cannot read standard input: ") + std::strerror(errno));
-}
+constexpr std::size_t kHeaderSlots = 500;  // traces per gather write at most
+constexpr std::size_t kFirstHeaderSlots = 8;  // doubled up to kHeaderSlots as traces come
 }  // namespace
 
-TraceReader::TraceReader(int fd) : fd_(fd) {}
-
-bool TraceReader::fill(std::size_t want) {
+bool BufferedInput::fill(std::size_t want) {
     if (end_ - begin_ >= want) return true;
     if (eof_) return false;
     if (hook_) hook_();
@@ -34,48 +29,68 @@ bool TraceReader::fill(std::size_t want) {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (buf_.size() < std::max(want, kReadBuffer)) buf_.resize(std::max(want, kReadBuffer));
-    while (end_ < want && !eof_) {
-        const ssize_t got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
-        if (got > 0) end_ += static_cast<std::size_t>(got);
-        else if (got == 0) eof_ = true;
-        else if (errno != EINTR) failRead();
+    if (buf_.size() == 0) {
+        // A short file or memory input needs no more than itself.
+        std::size_t size = kReadBuffer;
+        if (const auto left = in_.randomAccessSize()) size = std::min<std::uint64_t>(size, *left);
+        buf_.resize(std::max(size, want));
     }
-    return end_ - begin_ >= want;
+    while (end_ < want && !eof_) {
+        if (end_ == buf_.size()) buf_.resize(std::min(want, 2 * buf_.size()));
+        const std::size_t got = in_.read(buf_.data() + end_, buf_.size() - end_);
+        if (got > 0) end_ += got;
+        else eof_ = true;
+    }
+    return end_ >= want;
 }
+
+TraceReader::TraceReader(int fd)
+    : owned_(std::make_unique<FdInStream>(fd)), in_(*owned_), input_(in_) {}
+
+TraceReader::TraceReader(InStream& in) : in_(in), input_(in) {}
+
+TraceReader::~TraceReader() = default;
 
 void TraceReader::start() {
     if (started_) return;
     started_ = true;
-    if (::isatty(fd_) == 1)
+    if (in_.isTerminal())
         throw ModuleError("standard input is a terminal: give the SU traces with <file or a pipe");
-    if (!fill(kHeaderBytes)) {
-        if (end_ == begin_) throw ModuleError("no input: standard input is empty");
+    if (!input_.fill(kHeaderBytes)) {
+        if (input_.available() == 0) throw ModuleError("no input: standard input is empty");
         throw ModuleError("input ends inside the first trace header (" +
-                          std::to_string(end_ - begin_) + " of 240 bytes)");
+                          std::to_string(input_.available()) + " of 240 bytes)");
     }
-    const unsigned char* h = buf_.data() + begin_;
+    const unsigned char* h = input_.data();
     ns_ = getU16(h + kNsByte);
     if (ns_ == 0) throw ModuleError("first trace header has ns = 0: not an SU trace stream");
     traceBytes_ = kHeaderBytes + 4u * static_cast<std::size_t>(ns_);
     first_.assign(h, h + kHeaderBytes);
+    // A first trace cut short is told before a module sizes anything on its ns.
+    if (!input_.fill(traceBytes_)) throw cutShort();
 }
 
-const unsigned char* TraceReader::next() {
+ModuleError TraceReader::cutShort() const {
+    return ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
+                       std::to_string(input_.available()) + " of " + std::to_string(traceBytes_) +
+                       " bytes (truncated input)");
+}
+
+const unsigned char* TraceReader::next() { return nextMutable(); }
+
+unsigned char* TraceReader::nextMutable() {
     start();
-    if (!fill(traceBytes_)) {
-        if (end_ == begin_) return nullptr;
-        throw ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
-                          std::to_string(end_ - begin_) + " of " + std::to_string(traceBytes_) +
-                          " bytes (truncated input)");
+    if (!input_.fill(traceBytes_)) {
+        if (input_.available() == 0) return nullptr;
+        throw cutShort();
     }
-    const unsigned char* t = buf_.data() + begin_;
+    unsigned char* t = input_.mutableData();
     const int ns = getU16(t + kNsByte);
     if (ns != ns_)
         throw ModuleError("trace " + std::to_string(count_ + 1) + " has ns = " +
                           std::to_string(ns) + ", the first trace has ns = " +
                           std::to_string(ns_));
-    begin_ += traceBytes_;
+    input_.consume(traceBytes_);
     ++count_;
     return t;
 }
@@ -95,14 +110,18 @@ void writeAll(int fd, const void* data, std::size_t n, const char* what) {
     }
 }
 
-TraceWriter::TraceWriter(int fd) : fd_(fd), headers_(kHeaderSlots * kHeaderBytes) {
-    iov_.reserve(kMaxIov);
-}
+TraceWriter::TraceWriter(int fd)
+    : owned_(std::make_unique<FdOutStream>(fd)), out_(*owned_), headers_(kFirstHeaderSlots * kHeaderBytes) {}
+
+TraceWriter::TraceWriter(OutStream& out) : out_(out), headers_(kFirstHeaderSlots * kHeaderBytes) {}
 
 TraceWriter::~TraceWriter() {
     if (wrote_ && !finished_) {
-        const unsigned char stray = 0;
-        [[maybe_unused]] const ssize_t ignored = ::write(fd_, &stray, 1);
+        try {
+            const unsigned char stray = 0;
+            out_.write(&stray, 1);
+        } catch (const std::exception&) {
+        }
     }
 }
 
@@ -125,7 +144,12 @@ void TraceWriter::add(const void* p, std::size_t n) {
 
 void TraceWriter::put(const unsigned char* header, const unsigned char* samples, std::size_t n,
                       std::size_t zeroBytes) {
-    if (headersUsed_ == kHeaderSlots || iov_.size() + 3 > kMaxIov) flush();
+    if (headersUsed_ * kHeaderBytes == headers_.size() || iov_.size() + 3 > kMaxIov) {
+        flush();
+        // Nothing refers to the slots now: a long stream gets more of them.
+        if (headers_.size() < kHeaderSlots * kHeaderBytes)
+            headers_.resize(std::min(2 * headers_.size(), kHeaderSlots * kHeaderBytes));
+    }
     if (zeros_.size() < zeroBytes) {
         flush();
         zeros_.assign(zeroBytes, 0);
@@ -143,25 +167,9 @@ void TraceWriter::putWhole(const unsigned char* bytes, std::size_t n) {
 }
 
 void TraceWriter::flush() {
-    std::size_t first = 0;
-    while (first < iov_.size()) {
-        const int count = static_cast<int>(std::min(iov_.size() - first, kMaxIov));
-        ssize_t put = ::writev(fd_, iov_.data() + first, count);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            throw ModuleError(std::string("cannot write standard output: ") + std::strerror(errno));
-        }
-        if (put == 0) throw ModuleError("cannot write standard output: nothing was written");
+    if (!iov_.empty()) {
         wrote_ = true;
-        auto done = static_cast<std::size_t>(put);
-        while (first < iov_.size() && done >= iov_[first].iov_len) {
-            done -= iov_[first].iov_len;
-            ++first;
-        }
-        if (done > 0) {
-            iov_[first].iov_base = static_cast<char*>(iov_[first].iov_base) + done;
-            iov_[first].iov_len -= done;
-        }
+        out_.write(iov_.data(), static_cast<int>(iov_.size()));
     }
     iov_.clear();
     headersUsed_ = 0;

@@ -1,29 +1,90 @@
-// Streaming SU trace input and output on file descriptors (standard input and
-// output). Every trace of a stream must have the ns of the first trace; a stream
-// that ends inside a trace is an error.
+// Streaming SU trace input and output (standard input and output, or any InStream
+// and OutStream). Every trace of a stream must have the ns of the first trace; a
+// stream that ends inside a trace is an error.
 //
 // Input is read through a buffer small enough to stay in the processor cache; output
 // is gathered (header copies plus references to the buffered samples) and written
-// with writev, so sample bytes are never copied in user space.
+// with one gather write, so sample bytes are never copied in user space.
 #pragma once
 
+#include "sumodules/lib/ModuleError.h"
+#include "sumodules/lib/ModuleIo.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sys/uio.h>
 
 namespace sumod {
 
+// A buffer whose elements start undefined: large buffers that are always written
+// before they are read are not cleared first.
+template <typename T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t n = 0)
+        : p_(std::make_unique_for_overwrite<T[]>(n)), n_(n) {}
+    T* data() { return p_.get(); }
+    const T* data() const { return p_.get(); }
+    std::size_t size() const { return n_; }
+    // Keeps the first elements.
+    void resize(std::size_t n) {
+        auto q = std::make_unique_for_overwrite<T[]>(n);
+        std::copy(p_.get(), p_.get() + std::min(n, n_), q.get());
+        p_ = std::move(q);
+        n_ = n;
+    }
+
+private:
+    std::unique_ptr<T[]> p_;
+    std::size_t n_;
+};
+
+// Bytes of an input read ahead into a buffer that grows as far as a caller needs
+// contiguous bytes (and only as far as the input really has them).
+class BufferedInput {
+public:
+    explicit BufferedInput(InStream& in) : in_(in) {}
+    BufferedInput(const BufferedInput&) = delete;
+    BufferedInput& operator=(const BufferedInput&) = delete;
+
+    // True when n bytes are buffered from the current position; false when the input
+    // ends before (available() tells how many it had).
+    bool fill(std::size_t n);
+    const unsigned char* data() const { return buf_.data() + begin_; }
+    unsigned char* mutableData() { return buf_.data() + begin_; }
+    std::size_t available() const { return end_ - begin_; }
+    void consume(std::size_t n) {
+        begin_ += n;
+        consumed_ += n;
+    }
+    std::uint64_t consumed() const { return consumed_; }  // bytes consumed so far
+    // Called before buffered bytes move: flush every reference to them.
+    void setRefillHook(std::function<void()> hook) { hook_ = std::move(hook); }
+
+private:
+    InStream& in_;
+    Scratch<unsigned char> buf_;
+    std::size_t begin_ = 0, end_ = 0;
+    std::uint64_t consumed_ = 0;
+    bool eof_ = false;
+    std::function<void()> hook_;
+};
+
 class TraceReader {
 public:
     explicit TraceReader(int fd = 0);
+    explicit TraceReader(InStream& in);
+    ~TraceReader();
     TraceReader(const TraceReader&) = delete;
     TraceReader& operator=(const TraceReader&) = delete;
 
-    // Reads the first trace header. Throws ModuleError on a terminal, an empty input,
-    // a cut header or ns = 0. next() calls it when needed.
+    // Reads the first trace. Throws ModuleError on a terminal, an empty input, a cut
+    // header, ns = 0 or a cut first trace. next() calls it when needed.
     void start();
 
     // The next complete trace (header and samples), or nullptr at the clean end of
@@ -31,9 +92,12 @@ public:
     // the first. The bytes stay valid until the reader refills its buffer, which it
     // announces through the refill hook first.
     const unsigned char* next();
+    // The same, for a module that edits the trace where it lies before it passes it on
+    // with TraceWriter::putWhole (no copy of the header).
+    unsigned char* nextMutable();
 
     // Called before buffered traces move: flush every reference to them.
-    void setRefillHook(std::function<void()> hook) { hook_ = std::move(hook); }
+    void setRefillHook(std::function<void()> hook) { input_.setRefillHook(std::move(hook)); }
 
     int ns() const { return ns_; }  // after start()
     std::size_t traceBytes() const { return traceBytes_; }
@@ -41,21 +105,21 @@ public:
     std::int64_t tracesRead() const { return count_; }
 
 private:
-    bool fill(std::size_t want);  // true when `want` bytes are buffered
-    int fd_;
-    std::vector<unsigned char> buf_;
-    std::size_t begin_ = 0, end_ = 0;
-    bool eof_ = false, started_ = false;
+    ModuleError cutShort() const;
+    std::unique_ptr<InStream> owned_;
+    InStream& in_;
+    BufferedInput input_;
+    bool started_ = false;
     int ns_ = 0;
     std::size_t traceBytes_ = 0;
     std::int64_t count_ = 0;
     std::vector<unsigned char> first_;
-    std::function<void()> hook_;
 };
 
 class TraceWriter {
 public:
     explicit TraceWriter(int fd = 1);
+    explicit TraceWriter(OutStream& out);
     // A writer dropped without finish() after part of the stream went out (a module
     // stopped by an error) ends the output with one stray byte, so that the stream
     // is visibly cut: a module reading it in a pipe fails as well, and the failure
@@ -75,8 +139,9 @@ public:
 
 private:
     void add(const void* p, std::size_t n);
-    int fd_;
-    std::vector<unsigned char> headers_;
+    std::unique_ptr<OutStream> owned_;
+    OutStream& out_;
+    Scratch<unsigned char> headers_;
     std::size_t headersUsed_ = 0;
     std::vector<unsigned char> zeros_;
     std::vector<iovec> iov_;

@@ -1,4 +1,7 @@
 // The modules run as real processes on small generated SU files.
+#include "sumodules/tests/SuProcessKit.h"
+#include "sumodules/tests/SuTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,67 +24,14 @@
 
 extern char** environ;
 
+using namespace sutest;
+
 namespace {
 
-const QString kBin = QStringLiteral(SUITE_BIN_DIR);
+const char* const kModules[] = {"sushw",    "suwind",   "susort",    "segyclean",
+                                "segyread", "quickflip", "segyhdrs", "segywrite",
+                                "segdread", "suresamp", "suxcor"};
 
-// ---- SU traces written and read by fixed byte offsets ---------------------------
-
-struct Trace {
-    std::array<unsigned char, 240> h{};
-    std::vector<float> s;
-};
-
-void putI32(Trace& t, int at, std::int32_t v) { std::memcpy(&t.h[at], &v, 4); }
-void putI16(Trace& t, int at, std::int16_t v) { std::memcpy(&t.h[at], &v, 2); }
-void putF32(Trace& t, int at, float v) { std::memcpy(&t.h[at], &v, 4); }
-std::int32_t i32(const std::string& f, std::size_t at) {
-    std::int32_t v;
-    std::memcpy(&v, f.data() + at, 4);
-    return v;
-}
-std::int16_t i16(const std::string& f, std::size_t at) {
-    std::int16_t v;
-    std::memcpy(&v, f.data() + at, 2);
-    return v;
-}
-std::uint16_t u16(const std::string& f, std::size_t at) {
-    std::uint16_t v;
-    std::memcpy(&v, f.data() + at, 2);
-    return v;
-}
-float f32(const std::string& f, std::size_t at) {
-    float v;
-    std::memcpy(&v, f.data() + at, 4);
-    return v;
-}
-
-// Byte offsets of the words the tests look at.
-enum : int { TRACL = 0, TRACR = 4, FLDR = 8, TRACF = 12, CDP = 20, DUSE = 34, SDEPTH = 48,
-             SX = 72, DELRT = 108, NS = 114, DT = 116, D1 = 180, NTR = 204, MARK = 208,
-             SHORTPAD = 210, FIRST_BREAK = 222 };
-
-Trace makeTrace(int index, int ns, int dt = 1000) {
-    Trace t;
-    for (int b = 0; b < 240; ++b) t.h[b] = static_cast<unsigned char>((index * 7 + b * 13) & 0xff);
-    putI32(t, TRACL, index + 1);
-    putI32(t, TRACR, index + 1);
-    putI16(t, NS, static_cast<std::int16_t>(ns));
-    putI16(t, DT, static_cast<std::int16_t>(dt));
-    putI16(t, DELRT, 0);
-    t.s.resize(ns);
-    for (int j = 0; j < ns; ++j) t.s[j] = static_cast<float>(index * 10000 + j);
-    return t;
-}
-
-std::string bytesOf(const std::vector<Trace>& traces) {
-    std::string out;
-    for (const Trace& t : traces) {
-        out.append(reinterpret_cast<const char*>(t.h.data()), 240);
-        out.append(reinterpret_cast<const char*>(t.s.data()), t.s.size() * 4);
-    }
-    return out;
-}
 
 // A field record of 12 traces: shuffled trace types and depths (depth x 100 as a
 // float in sdepth), records of 4 channels, a pick in the first-break word.
@@ -102,81 +52,13 @@ std::vector<Trace> mixedRecord(int ns = 50) {
     return r;
 }
 
-std::string traceAt(const std::string& file, int ns, int i) {
-    const std::size_t len = 240 + 4 * static_cast<std::size_t>(ns);
-    return file.substr(i * len, len);
-}
-
-// ---- running modules ------------------------------------------------------------
-
-class Folder {
-public:
-    QString path(const QString& name) const { return dir_.filePath(name); }
-    void write(const QString& name, const std::string& bytes) const {
-        QFile f(path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-    std::string read(const QString& name) const {
-        QFile f(path(name));
-        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-        const QByteArray b = f.readAll();
-        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-    }
-
-private:
-    QTemporaryDir dir_;
-};
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs one module with standard input from the file `in` (or an empty pipe when
-// `in` is empty) and returns its exit status, output and error text.
-Result runModule(const Folder& dir, const QString& module, const QStringList& args,
-                 const QString& in) {
-    QProcess p;
-    p.setProgram(kBin + "/" + module);
-    p.setArguments(args);
-    if (!in.isEmpty()) p.setStandardInputFile(dir.path(in));
-    p.start();
-    if (in.isEmpty()) p.closeWriteChannel();
-    p.waitForFinished(60000);
-    Result r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    const QByteArray out = p.readAllStandardOutput();
-    r.out.assign(out.constData(), static_cast<std::size_t>(out.size()));
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
-
-// Runs a shell script in the folder, with the program folder and its bin
-// subfolder first on PATH, as the suite's batch runner does.
-Result runScript(const Folder& dir, const std::string& text) {
-    dir.write("run.sh", text);
-    QProcess p;
-    p.setWorkingDirectory(dir.path(""));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PATH", kBin + ":" + kBin + "/bin:" + env.value("PATH"));
-    p.setProcessEnvironment(env);
-    p.start("/bin/sh", {dir.path("run.sh")});
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    Result r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
 
 }  // namespace
 
 // ---- reachability ----------------------------------------------------------------
 
 TEST(SuModules, ReachableFromTheProgramFolderAndItsBinSubfolder) {
-    for (const char* m : {"sushw", "suwind", "susort", "segyclean"}) {
+    for (const char* m : kModules) {
         const QFileInfo top(kBin + "/" + m);
         EXPECT_TRUE(top.isExecutable()) << m;
         const QFileInfo sub(kBin + "/bin/" + m);
@@ -187,7 +69,7 @@ TEST(SuModules, ReachableFromTheProgramFolderAndItsBinSubfolder) {
 }
 
 TEST(SuModules, UsageTextWhenStartedBareOnATerminal) {
-    for (const char* m : {"sushw", "suwind", "susort", "segyclean"}) {
+    for (const char* m : kModules) {
         int master = -1, slave = -1;
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
         int errPipe[2];
@@ -268,7 +150,7 @@ TEST(SuModulesSushw, GroupsListsAndShifts) {
 
 // ---- suwind ----------------------------------------------------------------------
 
-TEST(SuModulesSuwind, KeyWindowPassesWholeTracesUnchanged) {
+TEST(SuModulesSuwind, KeyWindowPassesWholeTracesWithNtrZero) {
     Folder dir;
     std::vector<Trace> rec = mixedRecord();
     for (Trace& t : rec) putI32(t, NTR, 12);
@@ -278,7 +160,11 @@ TEST(SuModulesSuwind, KeyWindowPassesWholeTracesUnchanged) {
     Result r = runModule(dir, "suwind", {"key=duse", "min=2", "max=2"}, "in.su");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string expected;
-    for (int i : {0, 3, 7, 10}) expected += traceAt(in, 50, i);
+    for (int i : {0, 3, 7, 10}) {
+        std::string t = traceAt(in, 50, i);
+        std::memset(t.data() + NTR, 0, 4);
+        expected += t;
+    }
     EXPECT_TRUE(r.out == expected);
 
     // Selection rules on tracl 1..12, as a table.
@@ -514,12 +400,12 @@ TEST(SuModules, BadInputAndParametersFailWithAMessage) {
 
     struct Case { QString module; QStringList args; QString in; std::string message; bool silent; };
     const Case cases[] = {
-        {"suwind", {"key=duse", "min=abc"}, "good.su", "suwind: min=abc is not a number", true},
+        {"suwind", {"key=duse", "min=abc"}, "good.su", "suwind: min=abc is not a whole number", true},
         {"suwind", {"key=DUSE"}, "good.su", "suwind: unknown header word 'DUSE'", true},
         {"suwind", {"key=nosuch", "min=1"}, "good.su", "suwind: unknown header word 'nosuch'", true},
         {"suwind", {"tmin=.2", "tmax=.1"}, "good.su", "suwind: itmin=200 is past itmax=100", true},
         {"suwind", {"itmin=-1"}, "good.su", "suwind: itmin=-1 is before the first sample", true},
-        {"suwind", {"min=5", "max=1"}, "good.su", "suwind: min=5 is larger than max=1", true},
+        {"suwind", {"skip=12"}, "good.su", "suwind: skip=12 leaves no trace: the input holds 12", true},
         {"suwind", {"mx=3"}, "good.su", "suwind: unknown parameter 'mx' (did you mean 'max'?)", true},
         {"sushw", {"key=tracf", "a=1,2"}, "good.su", "sushw: a= has 2 value(s) for 1 key(s)", true},
         {"sushw", {"key=foo"}, "good.su", "sushw: unknown header word 'foo'", true},

@@ -25,9 +25,12 @@ QColor fieldFillColour(int duse) {
 
 namespace {
 
-// Nearest whole pixel, halves away from zero (as lround), kept in int range.
+// Nearest whole pixel, halves away from zero (as lround), kept in int range;
+// NaN gives 0.
 inline int px(double v) {
-    v = suite::pixelCoordinate(v, 1e9);
+    if (!(v == v)) return 0;
+    v = v < -1e9 ? -1e9 : v;
+    v = v > 1e9 ? 1e9 : v;
     return int(v + std::copysign(0.5, v));
 }
 

@@ -9,33 +9,16 @@
 namespace tlx {
 
 namespace {
-// Nearest whole number, halves to even, for |v| < 2^51: adding and removing
-// 1.5 * 2^52 leaves the rounded value in the default rounding mode, without
-// a library call on the hot path.
-inline int roundEven(double v)
-{
-    constexpr double magic = 6755399441055744.0;
-    const double t = v + magic;
-    return static_cast<int>(t - magic);
-}
-
-// Whole pixel of a coordinate: nearest, halves to even; far-away values are
-// pulled in so that they still lie off the image but fit an int.
-int toPixel(double v, int limit)
-{
-    return roundEven(suite::pixelCoordinate(v, 4.0 * limit + 10000.0));
-}
+using suite::roundEvenFast;
+inline int roundEven(double v) { return roundEvenFast(v); }
+inline int toPixel(double v, int limit) { return suite::pixelCoordinate(v, limit); }
 } // namespace
 
-RecordPainter::RecordPainter(QImage& image, const RecordView& view) : image_(image), view_(view)
+RecordPainter::RecordPainter(QImage& image, const RecordView& view)
+    : image_(image), view_(view), raster_(image)
 {
-    if (image_.format() != QImage::Format_RGB32 && image_.format() != QImage::Format_ARGB32
-        && image_.format() != QImage::Format_ARGB32_Premultiplied)
-        image_ = image_.convertToFormat(QImage::Format_RGB32);
-    W_ = image_.width();
-    H_ = image_.height();
-    bits_ = image_.bits();   // detached once, here
-    bytesPerLine_ = image_.bytesPerLine();
+    W_ = raster_.width();
+    H_ = raster_.height();
     const long long traces = static_cast<long long>(view_.lastTrace) - view_.firstTrace + 1;
     const long long span = static_cast<long long>(view_.lastSample) - view_.firstSample;
     if (W_ <= 0 || H_ <= 0 || traces <= 0 || span <= 0)
@@ -66,22 +49,7 @@ int RecordPainter::pixelColumn(double offsetUnits) const
 
 void RecordPainter::clear()
 {
-    image_.fill(Qt::white);
-    bits_ = image_.bits();
-}
-
-void RecordPainter::hline(int y, int x1, int x2, QRgb c)
-{
-    if (y < 0 || y >= H_)
-        return;
-    if (x1 > x2)
-        std::swap(x1, x2);
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, W_ - 1);
-    if (x1 > x2)
-        return;
-    QRgb* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_);
-    std::fill(row + x1, row + x2 + 1, c);
+    raster_.fill(qRgb(255, 255, 255));
 }
 
 void RecordPainter::drawTimeLines()
@@ -198,7 +166,7 @@ void RecordPainter::drawTrace(int trace, const float* samples, int ns, int first
     const int x0 = pixelColumn(d0);
     const double bound = 4.0 * W_ + 10000.0;
     const double invU = invU_;
-    auto column = [d0, invU, bound](double a) { return roundEven(suite::pixelCoordinate((d0 + a) * invU, bound)); };
+    auto column = [d0, invU, bound](double a) { return roundEven(std::clamp((d0 + a) * invU, -bound, bound)); };
 
     const int jFrom = std::max(view_.firstSample, 1);
     const int jTo = std::min(view_.lastSample, ns);

@@ -20,6 +20,8 @@
 //
 // A NaN or infinite sample is drawn as 0, a gain that is not finite as 0.
 
+#include "common/ScanlineRaster.h"
+
 #include <QColor>
 #include <QImage>
 
@@ -94,15 +96,14 @@ private:
     }
     void coverSegment(Point a, Point b);
     void resetLine();
-    void hline(int y, int x1, int x2, QRgb c);
+    void hline(int y, int x1, int x2, QRgb c) { raster_.hline(y, x1, x2, c); }
 
     QImage& image_;
     RecordView view_;
     bool valid_ = false;
+    suite::ScanlineRaster raster_;
     int W_ = 0;
     int H_ = 0;
-    uchar* bits_ = nullptr;
-    qsizetype bytesPerLine_ = 0;
     double u_ = 0.0;
     double v_ = 0.0;
     double invU_ = 0.0;

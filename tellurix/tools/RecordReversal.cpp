@@ -18,12 +18,12 @@ using suite::Icon;
 
 QString reversalBackupPath(const QString& path)
 {
-    return tools::replaceTail3(path, QStringLiteral("_Origin.su"));
+    return suite::replaceTail3(path, QStringLiteral("_Origin.su"));
 }
 
 QString reversalOutputPath(const QString& path)
 {
-    return tools::replaceTail3(path, QStringLiteral("_Reverse.su"));
+    return suite::replaceTail3(path, QStringLiteral("_Reverse.su"));
 }
 
 tools::HeaderRewrite negateRecordNumbers(const QString& path)

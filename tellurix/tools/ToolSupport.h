@@ -3,6 +3,8 @@
 // busy flag of steps that rewrite survey files, and the folders of the Seismic
 // Unix modules and of the batch scripts.
 
+#include "common/FileHelpers.h"
+#include "common/SuRewrite.h"
 #include "tellurix/ProgramState.h"
 
 #include <QString>
@@ -21,10 +23,6 @@ inline constexpr const char* kApplicationTitle = "Tellurix 5";
 // std::nullopt when cancelled.
 std::optional<QString> chooseSuFile(const Program_State& st, suite::Prompts& prompts);
 
-// The path less its last three characters, followed by `suffix`; only the file
-// name is shortened (a name shorter than three characters is kept whole).
-QString replaceTail3(const QString& path, const QString& suffix);
-
 // Sets Program_State::Busy and the hourglass for the length of a step.
 class BusyGuard {
 public:
@@ -40,24 +38,9 @@ private:
 // Refuses a step while another one rewrites the survey files (shows why).
 bool refuseWhenBusy(const Program_State& st, suite::Prompts& prompts);
 
-// Result of a header rewrite of a whole SU file.
-struct HeaderRewrite {
-    bool ok = false;
-    QString error;          // why nothing was changed (names the file)
-    int ns = 0;
-    qint64 traces = 0;      // whole traces rewritten
-    qint64 tailBytes = 0;   // bytes after the last whole trace (kept as they were)
-};
-
-// Rewrites the trace headers of a plausible SU file (ns >= 1, dt > 0, at least
-// one trace): `edit` gets the 240 header bytes of every whole trace. The file
-// is written beside the target and replaces it only when everything succeeded;
-// otherwise the file is unchanged. With `allowTail` a part trace after the last
-// whole one keeps its length and its header bytes (fewer than 240 then) go
-// through `edit` too, which must only touch words that lie inside the bytes it
-// gets; without it such a file is refused.
-HeaderRewrite rewriteHeaders(const QString& path, const std::function<void(QByteArray& header)>& edit,
-                             bool allowTail);
+// Header rewrites of a whole SU file through a temporary file (common/SuRewrite.h).
+using HeaderRewrite = suite::HeaderRewrite;
+using suite::rewriteHeaders;
 
 // Module and script folders of a tool: the program folder unless set.
 struct ToolFolders {

@@ -17,7 +17,7 @@ using suite::Icon;
 
 QString extractionOutputPath(const QString& input)
 {
-    return tools::replaceTail3(input, QStringLiteral("_extract.SU"));
+    return suite::replaceTail3(input, QStringLiteral("_extract.SU"));
 }
 
 std::optional<double> acceptChannel(const QString& answer)

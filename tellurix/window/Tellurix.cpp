@@ -1,5 +1,6 @@
 #include "tellurix/window/Tellurix.h"
 
+#include "common/DefaultPrinter.h"
 #include "common/PictureBox.h"
 
 #include "tellurix/layers/DiagramOptions.h"
@@ -105,15 +106,7 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     velocityLimits_->Calcul_Grid2 = computeLayers;
 
     // Diagram printing: a job on the default printer, none when the system has no printer.
-    diagramOptions_->openPrinter = []() -> std::unique_ptr<QPagedPaintDevice> {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            return nullptr;
-        auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (!printer->isValid())
-            return nullptr;
-        return printer;
-    };
+    diagramOptions_->openPrinter = [] { return suite::openDefaultPrinter(); };
 
     layerCsv_->findAssociatedProgram = findProgram;
     layerCsv_->connectSignals();

@@ -1,0 +1,45 @@
+// pressel3, the section printing program.
+//   pressel3 [--quit-after MS] [SU file]
+// The SU file to print is the rest of the command line, its words joined by
+// blanks (a path with blanks may come unquoted). --quit-after ends the
+// program after MS milliseconds without saving the settings (smoke tests,
+// screenshots). The program folder also answers to "pressel2".
+
+#include "common/Prompts.h"
+#include "pressel3/window/frmPrint.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pressel3"));
+    QApplication::setApplicationVersion(QStringLiteral("3.3"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Section printing program"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                       QStringLiteral("End after <ms> milliseconds."),
+                                       QStringLiteral("ms"));
+    parser.addOption(quitAfter);
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The SU file to print."));
+    parser.process(app);
+
+    suite::QtPrompts prompts;
+    p3::frmPrint window(prompts);
+    prompts.setParent(&window);
+    window.show();
+    window.Form_Load(parser.positionalArguments().join(QLatin1Char(' ')));
+
+    if (parser.isSet(quitAfter)) {
+        bool ok = false;
+        const int ms = parser.value(quitAfter).toInt(&ok);
+        if (ok && ms >= 0)
+            QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
+    }
+    return app.exec();
+}

@@ -1,0 +1,173 @@
+// Where a module reads and writes: its standard input and output, its error text and
+// the files its parameters name (tape=, sufile=, hfile= ...). The programs use file
+// descriptors and the disk; tests and fuzz targets run the same module bodies on
+// memory buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/uio.h>
+
+namespace sumod {
+
+class InStream {
+public:
+    virtual ~InStream() = default;
+    // Reads up to n bytes into `into`; 0 only at the end of the input. Throws
+    // ModuleError on a read error.
+    virtual std::size_t read(unsigned char* into, std::size_t n) = 0;
+    virtual bool isTerminal() const { return false; }
+    // The number of bytes left when the input can be read at any position (a regular
+    // file, a memory buffer), else nothing.
+    virtual std::optional<std::uint64_t> randomAccessSize() { return std::nullopt; }
+    // Reads n bytes at offset `at` of what was left when randomAccessSize() was asked.
+    virtual void readAt(std::uint64_t at, unsigned char* into, std::size_t n);
+};
+
+class OutStream {
+public:
+    virtual ~OutStream() = default;
+    // Writes every byte of the gather list; throws ModuleError on failure.
+    virtual void write(const iovec* iov, int count) = 0;
+    void write(const void* data, std::size_t n);
+    void write(std::string_view text) { write(text.data(), text.size()); }
+    virtual bool isTerminal() const { return false; }
+    // True when the output goes to a file or pipe (not a terminal or device).
+    virtual bool isFileOrPipe() const { return true; }
+};
+
+// A file being written under its final name: the bytes go to a temporary file beside
+// it, which commit() renames over the name; dropped without commit() it is removed.
+class OutFile : public OutStream {
+public:
+    virtual void commit() = 0;
+};
+
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+    // Throws ModuleError naming `what` (such as "tape=x.sgy") when the file cannot be read.
+    virtual std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) = 0;
+    virtual std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) = 0;
+};
+
+// Writes a whole file through create() and commit().
+void writeWholeFile(FileAccess& files, const std::string& path, const std::string& what,
+                    const void* data, std::size_t n);
+// Reads a whole file through openRead().
+std::string readWholeFile(FileAccess& files, const std::string& path, const std::string& what);
+
+// ---- the programs: file descriptors and the disk ------------------------------------
+
+class FdInStream : public InStream {
+public:
+    explicit FdInStream(int fd, bool owned = false, std::string what = "standard input");
+    ~FdInStream() override;
+    FdInStream(const FdInStream&) = delete;
+    FdInStream& operator=(const FdInStream&) = delete;
+    std::size_t read(unsigned char* into, std::size_t n) override;
+    bool isTerminal() const override;
+    std::optional<std::uint64_t> randomAccessSize() override;
+    void readAt(std::uint64_t at, unsigned char* into, std::size_t n) override;
+
+private:
+    int fd_;
+    bool owned_;
+    std::string what_;
+    std::uint64_t start_ = 0;
+};
+
+class FdOutStream : public OutStream {
+public:
+    explicit FdOutStream(int fd, std::string what = "standard output");
+    void write(const iovec* iov, int count) override;
+    using OutStream::write;
+    bool isTerminal() const override;
+    bool isFileOrPipe() const override;
+
+private:
+    int fd_;
+    std::string what_;
+};
+
+class DiskFiles : public FileAccess {
+public:
+    std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) override;
+    std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) override;
+};
+
+// ---- memory -----------------------------------------------------------------------
+
+class MemoryInStream : public InStream {
+public:
+    explicit MemoryInStream(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t read(unsigned char* into, std::size_t n) override;
+    std::optional<std::uint64_t> randomAccessSize() override;
+    void readAt(std::uint64_t at, unsigned char* into, std::size_t n) override;
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0, base_ = 0;
+};
+
+// Appends to a string; beyond `limit` bytes the rest is counted but not kept.
+class StringOutStream : public OutStream {
+public:
+    explicit StringOutStream(std::string& into, std::size_t limit = SIZE_MAX)
+        : into_(into), limit_(limit) {}
+    void write(const iovec* iov, int count) override;
+    using OutStream::write;
+    std::uint64_t total() const { return total_; }
+
+private:
+    std::string& into_;
+    std::size_t limit_;
+    std::uint64_t total_ = 0;
+};
+
+// Files kept in a map by path; create() stores a file when it is committed.
+class MemoryFiles : public FileAccess {
+public:
+    std::map<std::string, std::string> files;
+    std::size_t limit = SIZE_MAX;  // bytes kept of each written file
+    std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) override;
+    std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) override;
+};
+
+// ---- a module's run ------------------------------------------------------------------
+
+struct ModuleIo {
+    const char* name;               // for messages: "<name>: ..."
+    std::vector<std::string> args;  // the parameters, without the program name
+    InStream& in;
+    OutStream& out;
+    OutStream& err;
+    FileAccess& files;
+
+    // "<name>: warning: <text>" on the error output.
+    void warn(const std::string& text) const;
+};
+
+// A module: its name, its usage text and its body.
+struct ModuleInfo {
+    const char* name;
+    const char* usage;
+    int (*body)(ModuleIo& io);
+};
+
+// Runs a module's body: the usage text on the error output (status 1) when it has no
+// parameters while its input is a terminal; a ModuleError becomes "<name>: <text>"
+// and status 1.
+int runModule(const ModuleInfo& module, ModuleIo& io);
+
+// The program's main: standard input, output and error, and the disk.
+int moduleMain(const ModuleInfo& module, int argc, char** argv);
+
+}  // namespace sumod

@@ -1,0 +1,93 @@
+// Modules run as real processes in a temporary folder, alone or through a shell
+// script the way the suite's batch runner runs them.
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sutest {
+
+inline const QString kBin = QStringLiteral(SUITE_BIN_DIR);
+
+// A file of the repository's test data, by its path below testdata/.
+inline std::string testData(const std::string& path) {
+    QFile f(QStringLiteral(SUITE_SOURCE_DIR "/testdata/") + QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing " + path + ">";
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+inline QString testDataPath(const std::string& path) {
+    return QStringLiteral(SUITE_SOURCE_DIR "/testdata/") + QString::fromStdString(path);
+}
+
+class Folder {
+public:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    void write(const QString& name, const std::string& bytes) const {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    std::string read(const QString& name) const {
+        QFile f(path(name));
+        if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+        const QByteArray b = f.readAll();
+        return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs one module in the folder with standard input from the file `in` (or an empty
+// pipe when `in` is empty) and returns its exit status, output and error text.
+inline Result runModule(const Folder& dir, const QString& module, const QStringList& args,
+                 const QString& in) {
+    QProcess p;
+    p.setProgram(kBin + "/" + module);
+    p.setArguments(args);
+    p.setWorkingDirectory(dir.path(""));
+    if (!in.isEmpty()) p.setStandardInputFile(dir.path(in));
+    p.start();
+    if (in.isEmpty()) p.closeWriteChannel();
+    p.waitForFinished(60000);
+    Result r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    const QByteArray out = p.readAllStandardOutput();
+    r.out.assign(out.constData(), static_cast<std::size_t>(out.size()));
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+// Runs a shell script in the folder, with the program folder and its bin
+// subfolder first on PATH, as the suite's batch runner does.
+inline Result runScript(const Folder& dir, const std::string& text) {
+    dir.write("run.sh", text);
+    QProcess p;
+    p.setWorkingDirectory(dir.path(""));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", kBin + ":" + kBin + "/bin:" + env.value("PATH"));
+    p.setProcessEnvironment(env);
+    p.start("/bin/sh", {dir.path("run.sh")});
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    Result r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+}  // namespace sutest
