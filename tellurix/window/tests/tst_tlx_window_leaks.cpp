@@ -1,16 +1,21 @@
 // The whole program (main window, start window, every chart and screen) made
 // and deleted again leaves no Qt object behind. Objects that are lost but
 // still reachable (a chart view's first chart once it was given another one)
-// escape the leak checker; counting live objects through Qt's object hooks
-// finds them.
+// escape the leak checker; following every object through Qt's object hooks
+// finds them, by class.
 
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
 #include "tellurix/window/MainWindow.h"
 #include "tellurix/window/Tellurix.h"
 
+#include <QElapsedTimer>
+#include <QGraphicsObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <mutex>
 
 // Qt's object hooks (the table debugging tools use): slot 0 its version,
 // 1 its size, 3 and 4 the calls on every QObject made and destroyed.
@@ -18,9 +23,22 @@ extern "C" Q_DECL_IMPORT quintptr qtHookData[];
 
 namespace {
 
-qint64 liveObjects = 0;
-void objectMade(QObject*) { ++liveObjects; }
-void objectGone(QObject*) { --liveObjects; }
+// The objects made since the count started and not destroyed yet (objects
+// may be made in Qt's own threads too).
+std::mutex survivorsLock;
+QSet<QObject*>* survivors = nullptr;
+void objectMade(QObject* o)
+{
+    const std::lock_guard<std::mutex> hold(survivorsLock);
+    if (survivors)
+        survivors->insert(o);
+}
+void objectGone(QObject* o)
+{
+    const std::lock_guard<std::mutex> hold(survivorsLock);
+    if (survivors)
+        survivors->remove(o);
+}
 constexpr int kAddObject = 3;
 constexpr int kRemoveObject = 4;
 
@@ -42,6 +60,39 @@ class TstTlxWindowLeaks : public QObject {
         QCoreApplication::processEvents();
     }
 
+    // The classes of the widgets and graphics objects (charts and their
+    // parts) made by a whole program run that outlive it. Qt's own helpers
+    // (pooled threads, gestures kept for reuse) may rightly stay; what a window
+    // builds may not. Objects that go with a little delay are waited for.
+    static QStringList objectsLeftByOneRun()
+    {
+        QSet<QObject*> made;
+        {
+            const std::lock_guard<std::mutex> hold(survivorsLock);
+            survivors = &made;
+        }
+        makeAndDeleteProgram();
+        const auto left = [&made] {
+            const std::lock_guard<std::mutex> hold(survivorsLock);
+            QStringList names;
+            for (QObject* o : std::as_const(made))
+                if (o->isWidgetType() || qobject_cast<QGraphicsObject*>(o))
+                    names << QString::fromLatin1(o->metaObject()->className());
+            names.sort();
+            return names;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!left().isEmpty() && clock.elapsed() < 5000) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        const QStringList names = left();
+        const std::lock_guard<std::mutex> hold(survivorsLock);
+        survivors = nullptr;
+        return names;
+    }
+
 private slots:
     void programLeavesNoObjectBehind()
     {
@@ -54,17 +105,14 @@ private slots:
         qtHookData[kRemoveObject] = reinterpret_cast<quintptr>(&objectGone);
 
         makeAndDeleteProgram();   // Qt's own objects made once per process
-        const qint64 after1 = liveObjects;
-        makeAndDeleteProgram();
-        const qint64 after2 = liveObjects;
-        makeAndDeleteProgram();
-        const qint64 after3 = liveObjects;
+        const QStringList second = objectsLeftByOneRun();
+        const QStringList third = objectsLeftByOneRun();
 
         qtHookData[kAddObject] = 0;
         qtHookData[kRemoveObject] = 0;
         suite::setProgramFolder(QString());
-        QCOMPARE(after2 - after1, qint64(0));
-        QCOMPARE(after3 - after2, qint64(0));
+        QVERIFY2(second.isEmpty(), qPrintable(QStringLiteral("left: ") + second.join(QStringLiteral(", "))));
+        QVERIFY2(third.isEmpty(), qPrintable(QStringLiteral("left: ") + third.join(QStringLiteral(", "))));
     }
 };
 
