@@ -258,6 +258,16 @@ BatchScript& BatchScript::copy(const QString& from, const QString& to)
 
 BatchScript& BatchScript::concat(const QStringList& inputs, const QString& to)
 {
+    return catLine(inputs, to, QStringLiteral(" >"));
+}
+
+BatchScript& BatchScript::append(const QStringList& inputs, const QString& to)
+{
+    return catLine(inputs, to, QStringLiteral(" >>"));
+}
+
+BatchScript& BatchScript::catLine(const QStringList& inputs, const QString& to, const QString& redirection)
+{
     if (inputs.isEmpty() || to.isEmpty())
         fail(QStringLiteral("join without file names"));
     QString line = QStringLiteral("cat --");
@@ -266,7 +276,7 @@ BatchScript& BatchScript::concat(const QStringList& inputs, const QString& to)
             fail(QStringLiteral("join of an empty file name"));
         line += QLatin1Char(' ') + shellQuote(in);
     }
-    line += QLatin1String(" >") + shellQuote(to);
+    line += redirection + shellQuote(to);
     lines_ << line;
     return *this;
 }

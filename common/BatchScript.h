@@ -110,6 +110,8 @@ public:
     BatchScript& copy(const QString& from, const QString& to);
     // cat -- a b ... > to   (the join of "copy /b a + b to")
     BatchScript& concat(const QStringList& inputs, const QString& to);
+    // cat -- a b ... >> to   (appends to an existing file: "copy /b to + a to")
+    BatchScript& append(const QStringList& inputs, const QString& to);
     // rm -f -- paths...
     BatchScript& remove(const QStringList& paths);
     BatchScript& remove(const QString& path) { return remove(QStringList{path}); }
@@ -138,6 +140,7 @@ public:
 
 private:
     void fail(const QString& why);
+    BatchScript& catLine(const QStringList& inputs, const QString& to, const QString& redirection);
     QString folder_;
     QStringList lines_;
     bool valid_ = true;

@@ -293,8 +293,53 @@ QString printZoneLine(const QStringList& fields)
     return line + QStringLiteral("\r\n");
 }
 
+namespace {
+
+// The common case without allocations: the text's leading number has no
+// exponent and at most 60 characters, so it cannot overflow or underflow, and
+// std::from_chars rounds it exactly as QString::toDouble does. Empty when the
+// text needs the general path below.
+std::optional<std::optional<double>> plainLeadingNumber(const QString& text)
+{
+    char buf[64];
+    int n = 0;
+    int mantDigits = 0;
+    bool point = false;
+    bool signed_ = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == ' ' || u == '\t' || u == '\n' || u == '\r')
+            continue;
+        const bool digit = u >= '0' && u <= '9';
+        const bool sign = (u == '+' || u == '-') && n == 0 && !signed_;
+        const bool dot = u == '.' && !point;
+        if (u == 'e' || u == 'E' || u == 'd' || u == 'D')
+            return std::nullopt;   // a possible exponent: the general path
+        if (!digit && !sign && !dot)
+            break;
+        if (n == int(sizeof buf))
+            return std::nullopt;
+        point = point || dot;
+        signed_ = signed_ || sign;
+        mantDigits += digit ? 1 : 0;
+        if (u != '+')
+            buf[n++] = char(u);
+    }
+    if (mantDigits == 0)
+        return std::optional<double>();
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(buf, buf + n, v);
+    if (ec != std::errc() || end != buf + n)
+        return std::nullopt;
+    return std::optional<double>(v);
+}
+
+} // namespace
+
 std::optional<double> leadingNumber(const QString& text)
 {
+    if (const auto plain = plainLeadingNumber(text))
+        return *plain;
     // blanks, tabs and line ends anywhere are skipped
     QString s;
     s.reserve(text.size());

@@ -87,9 +87,18 @@ QString line(std::initializer_list<QString> parts)
 // ---------------------------------------------------------------------------
 // QtPrompts
 
+QWidget* QtPrompts::owner() const
+{
+    // A box belongs to the window the user works in: a tool window that asks
+    // stays in front when its box closes (the given parent would come forward).
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    return parent_;
+}
+
 Answer QtPrompts::message(const QString& title, const QString& text, Icon icon, Buttons buttons)
 {
-    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent_);
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, owner());
     const std::vector<Answer> answers = offered(buttons);
     for (Answer a : answers)
         box.addButton(toQt(a));
@@ -113,7 +122,7 @@ std::optional<QString> QtPrompts::input(const QString& title, const QString& pro
                                         const QString& preset)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, preset, &ok);
+    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, preset, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -122,7 +131,7 @@ std::optional<QString> QtPrompts::input(const QString& title, const QString& pro
 std::optional<QString> QtPrompts::openFile(const QString& title, const QString& folder,
                                            const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(parent_, title, folder, filter);
+    const QString path = QFileDialog::getOpenFileName(owner(), title, folder, filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -131,7 +140,7 @@ std::optional<QString> QtPrompts::openFile(const QString& title, const QString& 
 std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& proposed,
                                            const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(parent_, title, proposed, filter, nullptr,
+    const QString path = QFileDialog::getSaveFileName(owner(), title, proposed, filter, nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
     // Callers ask their own overwrite questions.
     if (path.isEmpty())
@@ -142,7 +151,7 @@ std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& 
 std::optional<QStringList> QtPrompts::openFiles(const QString& title, const QString& folder,
                                                 const QString& filter)
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(parent_, title, folder, filter);
+    const QStringList paths = QFileDialog::getOpenFileNames(owner(), title, folder, filter);
     if (paths.isEmpty())
         return std::nullopt;
     return paths;
@@ -150,7 +159,7 @@ std::optional<QStringList> QtPrompts::openFiles(const QString& title, const QStr
 
 std::optional<QColor> QtPrompts::color(const QString& title, const QColor& initial)
 {
-    const QColor c = QColorDialog::getColor(initial, parent_, title);
+    const QColor c = QColorDialog::getColor(initial, owner(), title);
     if (!c.isValid())
         return std::nullopt;
     return c;
@@ -159,7 +168,7 @@ std::optional<QColor> QtPrompts::color(const QString& title, const QColor& initi
 std::optional<QFont> QtPrompts::font(const QString& title, const QFont& initial)
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent_, title);
+    const QFont f = QFontDialog::getFont(&ok, initial, owner(), title);
     if (!ok)
         return std::nullopt;
     return f;
@@ -167,7 +176,7 @@ std::optional<QFont> QtPrompts::font(const QString& title, const QFont& initial)
 
 bool QtPrompts::printSetup(const QString& title, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, parent_);
+    QPrintDialog dialog(&printer, owner());
     dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -231,15 +240,15 @@ bool ownPageSetup(const QString& title, QPrinter& printer, QWidget* parent)
 bool QtPrompts::pageSetup(const QString& title, QPrinter& printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat)
-        return ownPageSetup(title, printer, parent_);
-    QPageSetupDialog dialog(&printer, parent_);
+        return ownPageSetup(title, printer, owner());
+    QPageSetupDialog dialog(&printer, owner());
     dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void QtPrompts::timedMessage(const QString& title, const QString& text, int ms, Icon icon)
 {
-    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent_);
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, owner());
     QTimer::singleShot(std::max(ms, 0), &box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
 }

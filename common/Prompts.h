@@ -76,11 +76,13 @@ public:
     }
 };
 
-// Real dialogs on a parent window.
+// Real dialogs on the active window of the application (the given parent when
+// none is active).
 class QtPrompts final : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
+    QWidget* parent() const { return parent_; }
     Answer message(const QString& title, const QString& text, Icon icon = Icon::None,
                    Buttons buttons = Buttons::Ok) override;
     std::optional<QString> input(const QString& title, const QString& prompt,
@@ -100,7 +102,34 @@ public:
     void beep() override;
 
 private:
+    // The active window of the application when there is one, else the parent.
+    QWidget* owner() const;
     QWidget* parent_;
+};
+
+// Makes `window` the owner of the dialogs of `prompts` for the guard's
+// lifetime, when they are real dialogs (QtPrompts): a modeless tool window
+// that asks something gets its boxes over itself, not over the main window.
+// The previous owner comes back afterwards.
+class PromptsOwner {
+public:
+    PromptsOwner(Prompts& prompts, QWidget* window)
+        : qt_(dynamic_cast<QtPrompts*>(&prompts)), previous_(qt_ ? qt_->parent() : nullptr)
+    {
+        if (qt_)
+            qt_->setParent(window);
+    }
+    ~PromptsOwner()
+    {
+        if (qt_)
+            qt_->setParent(previous_);
+    }
+    PromptsOwner(const PromptsOwner&) = delete;
+    PromptsOwner& operator=(const PromptsOwner&) = delete;
+
+private:
+    QtPrompts* qt_;
+    QWidget* previous_;
 };
 
 // Test double: records every question as one line and answers from queues.

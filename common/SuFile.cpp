@@ -3,8 +3,11 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace suite {
@@ -230,7 +233,7 @@ bool SuFile::open(const QString& path, Mode mode)
     error_.clear();
     path_ = path;
     mode_ = mode;
-    ns_ = dt_ = 0;
+    ns_ = dt_ = nsSwapped_ = dtSwapped_ = 0;
     if (!QFileInfo(path).isFile()) {
         fail(QStringLiteral("%1: no such file").arg(path));
         return false;
@@ -256,6 +259,8 @@ bool SuFile::open(const QString& path, Mode mode)
     }
     ns_ = qFromLittleEndian<qint16>(b);
     dt_ = qFromLittleEndian<qint16>(b + 2);
+    nsSwapped_ = qFromBigEndian<qint16>(b);
+    dtSwapped_ = qFromBigEndian<qint16>(b + 2);
     return true;
 }
 
@@ -281,28 +286,35 @@ bool SuFile::plausible()
         fail(QStringLiteral("%1: file is not open").arg(path_));
         return false;
     }
-    if (ns_ < 1) {
-        fail(QStringLiteral("%1: not a plausible SU file: ns = %2 in the first trace header")
-                 .arg(path_)
-                 .arg(ns_));
-        return false;
-    }
-    if (dt_ <= 0) {
-        fail(QStringLiteral("%1: not a plausible SU file: dt = %2 in the first trace header")
-                 .arg(path_)
-                 .arg(dt_));
-        return false;
-    }
-    if (fileSize() < traceLength()) {
-        fail(QStringLiteral("%1: not a plausible SU file: %2 bytes, shorter than one trace of "
-                            "%3 bytes (ns = %4)")
-                 .arg(path_)
-                 .arg(fileSize())
-                 .arg(traceLength())
-                 .arg(ns_));
-        return false;
-    }
-    return true;
+    QString why;
+    if (ns_ < 1)
+        why = QStringLiteral("ns = %1 in the first trace header").arg(ns_);
+    else if (dt_ <= 0)
+        why = QStringLiteral("dt = %1 in the first trace header").arg(dt_);
+    else if (fileSize() < traceLength())
+        why = QStringLiteral("%1 bytes, shorter than one trace of %2 bytes (ns = %3)")
+                  .arg(fileSize())
+                  .arg(traceLength())
+                  .arg(ns_);
+    if (why.isEmpty())
+        return true;
+    fail(QStringLiteral("%1: not a plausible SU file: %2").arg(path_, why) + byteOrderHint());
+    return false;
+}
+
+// SU files are little-endian here; one written on a big-endian machine reads
+// as nonsense. Its byte-swapped ns then makes a whole number of traces.
+QString SuFile::byteOrderHint() const
+{
+    const qint64 length = suTraceLength(nsSwapped_);
+    const qint64 size = fileSize();
+    if (nsSwapped_ < 1 || dtSwapped_ < 0 || length <= 0 || size < length || size % length != 0)
+        return QString();
+    return QStringLiteral(". Read with the bytes swapped it gives ns = %1, dt = %2 and %3 whole traces: "
+                          "the file looks big-endian (byte-swapped); convert it to little-endian first")
+        .arg(nsSwapped_)
+        .arg(dtSwapped_)
+        .arg(size / length);
 }
 
 bool SuFile::checkTrace(qint64 k, qint64 b, qint64 width, const char* what)
@@ -696,10 +708,52 @@ bool SuTraceWriter::write(const SuTrace& trace)
 
 // ---------------------------------------------------------------- rewrite
 
-bool rewriteFile(const QString& target,
-                 const std::function<bool(QIODevice& out, QString& error)>& write,
+namespace {
+
+// rewriteFile without the sync to disk: a temporary file beside the target,
+// renamed over it.
+bool replaceFile(const QString& target, const std::function<bool(QIODevice& out, QString& error)>& write,
                  QString* error)
 {
+    const QFileInfo info(target);
+    QTemporaryFile out(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!out.open()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot create a temporary file beside it (%2)").arg(target, out.errorString());
+        return false;
+    }
+    QString why;
+    if (!write(out, why)) {   // the temporary file goes with `out`
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("%1: not rewritten").arg(target) : why;
+        return false;
+    }
+    if (!out.flush()) {
+        if (error)
+            *error = QStringLiteral("%1: cannot write (%2)").arg(target, out.errorString());
+        return false;
+    }
+    // a replaced file keeps its permissions; a new one gets the usual ones
+    out.setPermissions(info.exists() ? QFile::permissions(target)
+                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("%1: cannot replace the file (%2)")
+                         .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    out.setAutoRemove(false);   // it is the target now
+    return true;
+}
+
+} // namespace
+
+bool rewriteFile(const QString& target,
+                 const std::function<bool(QIODevice& out, QString& error)>& write,
+                 QString* error, RewriteSync sync)
+{
+    if (sync == RewriteSync::NoSync)
+        return replaceFile(target, write, error);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         if (error)

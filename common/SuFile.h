@@ -129,9 +129,10 @@ public:
     qint64 traceCount() const { return suTraceCount(fileSize(), ns_); }
     qint64 traceOffset(qint64 k) const { return suTraceOffset(k, ns_); }
 
-    // ns >= 1, dt > 0 and at least one whole trace. Sets errorString() when false.
-    // Header words and samples are written in place only into a plausible file:
-    // the write functions refuse otherwise.
+    // ns >= 1, dt > 0 and at least one whole trace. Sets errorString() when false;
+    // the text then tells when the file looks big-endian (its byte-swapped ns
+    // makes a whole number of traces). Header words and samples are written
+    // in place only into a plausible file: the write functions refuse otherwise.
     bool plausible();
 
     // One header word of trace k (1-based) at byte b of its header. Refused when
@@ -163,6 +164,7 @@ private:
     bool readAt(qint64 offset, char* dst, qint64 count);
     bool writeAt(qint64 offset, const char* src, qint64 count);
     void fail(const QString& text);
+    QString byteOrderHint() const;
 
     QFile file_;
     QString path_;
@@ -170,6 +172,8 @@ private:
     Mode mode_ = ReadOnly;
     int ns_ = 0;
     int dt_ = 0;
+    int nsSwapped_ = 0;   // ns and dt read big-endian
+    int dtSwapped_ = 0;
 };
 
 // ns and dt of the first trace of a file; std::nullopt with *error set when the
@@ -239,11 +243,18 @@ private:
     QByteArray buf_;
 };
 
+// Whether rewriteFile waits for the new file to reach the disk before it
+// replaces the target (ToDisk), or only renames it (NoSync: much faster for
+// large outputs; the rename is still atomic, a crash of the machine may leave
+// the old file or an empty new one).
+enum class RewriteSync { ToDisk, NoSync };
+
 // Rewrites a whole file safely: `write` fills a temporary file beside `target`
 // (false + error text to abandon); the temporary file replaces `target` only
 // when everything succeeded, else it is removed and `target` is unchanged.
+// A replaced target keeps its permissions.
 bool rewriteFile(const QString& target,
                  const std::function<bool(QIODevice& out, QString& error)>& write,
-                 QString* error = nullptr);
+                 QString* error = nullptr, RewriteSync sync = RewriteSync::ToDisk);
 
 } // namespace suite

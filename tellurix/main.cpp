@@ -7,6 +7,7 @@
 // after start-up.
 
 #include "common/Prompts.h"
+#include "tellurix/Version.h"
 #include "tellurix/project/Project.h"
 #include "tellurix/window/MainWindow.h"
 #include "tellurix/window/Tellurix.h"
@@ -22,7 +23,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tellurix"));
-    QApplication::setApplicationVersion(QStringLiteral("5.1.0"));
+    QApplication::setApplicationVersion(tlx::programVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Borehole seismic surveys"));

@@ -8,6 +8,7 @@
 // Exit status 1 when a ratio is over the limit.
 
 #include "common/FileHelpers.h"
+#include "tools/BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,18 +41,7 @@ bool writeRandom(const QString& path, qint64 bytes)
 
 double best(int runs, const std::function<void()>& prepare, const std::function<bool()>& step)
 {
-    double fastest = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        if (!step()) {
-            std::fprintf(stderr, "bench_append: a run failed\n");
-            std::exit(2);
-        }
-        fastest = std::min(fastest, t.nsecsElapsed() / 1e6);
-    }
-    return fastest;
+    return bench::fastestMs("bench_append", runs, prepare, step);
 }
 
 bool shell(const QString& line)

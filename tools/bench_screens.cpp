@@ -14,6 +14,7 @@
 #include "tellurix/project/SyntheticSurvey.h"
 #include "tellurix/screens/RecordScreens.h"
 #include "tellurix/window/Tellurix.h"
+#include "tools/ToolStart.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,10 +28,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("TELLURIX_CONFIG_DIR", config.path().toUtf8());
+    const tools::ToolStart start;
     QApplication app(argc, argv);
 
     const int traces = argc > 1 ? std::max(5, std::atoi(argv[1])) : 1000;

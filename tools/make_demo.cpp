@@ -37,6 +37,7 @@
 #include "tellurix/layers/LayerTable.h"
 #include "tellurix/project/SyntheticSurvey.h"
 #include "tellurix/window/SurveyDriver.h"
+#include "tools/ToolStart.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,22 +52,15 @@ using namespace tlx;
 
 namespace {
 
-int failed(const QString& text)
-{
-    std::fprintf(stderr, "make_demo: %s\n", qPrintable(text));
-    return 1;
-}
+int failed(const QString& text) { return tools::failed("make_demo", text); }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    if (!config.isValid())
+    const tools::ToolStart start;
+    if (!start.valid())
         return failed(QStringLiteral("no temporary folder for the settings"));
-    qputenv("TELLURIX_CONFIG_DIR", config.path().toUtf8());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("make_demo"));

@@ -195,6 +195,7 @@ TEST_F(BatchTest, HostileNamesAreOnlyNames)
                  .param("v", "$(touch INJ8)").arg("`touch INJ9`").arg("").output(args));
     s.copy(in, evilDir + "/copy ; touch INJ10");
     s.concat({in, evilDir + "/copy ; touch INJ10"}, evilDir + "/joined & touch INJ11");
+    s.append({in}, evilDir + "/joined & touch INJ11");
     s.remove(evilDir + "/copy ; touch INJ10");
     s.marker(evilDir + "/mark $(touch INJ12).tmp");
     s.echo("done; $(touch INJ13) 'x'");
@@ -203,7 +204,7 @@ TEST_F(BatchTest, HostileNamesAreOnlyNames)
     ASSERT_TRUE(r.ok()) << r.describe().toStdString();
     EXPECT_EQ(readAll(out), "HELLO WORLD\n");
     EXPECT_EQ(readAll(args), "key=x; touch INJ7\nv=$(touch INJ8)\n`touch INJ9`\n\n");
-    EXPECT_EQ(readAll(evilDir + "/joined & touch INJ11"), "hello world\nhello world\n");
+    EXPECT_EQ(readAll(evilDir + "/joined & touch INJ11"), "hello world\nhello world\nhello world\n");
     EXPECT_FALSE(QFile::exists(evilDir + "/copy ; touch INJ10"));
     EXPECT_TRUE(QFile::exists(evilDir + "/mark $(touch INJ12).tmp"));
     EXPECT_EQ(r.outputTail, "done; $(touch INJ13) 'x'");

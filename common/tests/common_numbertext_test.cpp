@@ -80,6 +80,13 @@ TEST(NumberText, ReadingRule)
         {"-", 0, false},
         {".", 0, false},
         {"1e400", std::numeric_limits<double>::infinity(), true},
+        {"+-5", 0, false},         // one sign only
+        {"- 5", -5, true},
+        {"5-3", 5, true},
+        {"+.5", 0.5, true},
+        {"5.", 5, true},
+        {"0.30000000000000004", 0.30000000000000004, true},
+        {"123456789012345678901234567890123456789012345678901234567890123456789.5", 1.2345678901234568e68, true},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(readNumber(QString::fromUtf8(c.text)), c.v) << c.text;

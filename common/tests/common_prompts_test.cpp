@@ -128,6 +128,28 @@ TEST(QtPrompts, MessageBoxShowsTextsAndMapsTheButtonPressed)
     }
 }
 
+// A box belongs to the window the user works in, not to the given parent:
+// closing it brings that window back, not the parent over it.
+TEST(QtPrompts, BoxesBelongToTheActiveWindow)
+{
+    ensureApp();
+    QWidget main;
+    QWidget tool;
+    QtPrompts p(&main);
+    main.show();
+    tool.show();
+    QApplication::setActiveWindow(&tool);
+    if (QApplication::activeWindow() != &tool)
+        GTEST_SKIP() << "this platform does not activate windows";
+    QWidget* owner = nullptr;
+    whenModal([&](QWidget* w) {
+        owner = w->parentWidget();
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    p.message("T", "x");
+    EXPECT_EQ(owner, &tool);
+}
+
 TEST(QtPrompts, InputBoxGivesTextOrNothingWhenCancelled)
 {
     ensureApp();

@@ -199,6 +199,26 @@ TEST(SuFileAccess, ImplausibleFilesAreNotWrittenInPlace)
     EXPECT_FALSE(readSuSampling(dir.filePath("missing.su")).has_value());
 }
 
+// Real records written big-endian by Seismic Unix: the refusal says so; the
+// little-endian records and the refusals of other faults do not.
+TEST(SuFileAccess, BigEndianRecordsAreNamedAsSuch)
+{
+    const QString data = QStringLiteral(SUITE_SOURCE_DIR "/testdata/");
+    struct Case { const char* file; bool plausible; bool bigEndian; } cases[] = {
+        {"JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/File010690.su", false, true},
+        {"JohnWStockwellJr__SeisUnix/src/demos/Shaping/data.su", false, true},
+        {"equinor__segyio/test-data/small.su", false, true},          // dt 0 in either order
+        {"equinor__segyio/test-data/small-lsb.su", false, false},     // little-endian, dt 0
+        {"JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su", true, false},
+    };
+    for (const Case& c : cases) {
+        SuFile f;
+        ASSERT_TRUE(f.open(data + QString::fromLatin1(c.file))) << f.errorString().toStdString();
+        EXPECT_EQ(f.plausible(), c.plausible) << c.file;
+        EXPECT_EQ(f.errorString().contains("looks big-endian"), c.bigEndian) << f.errorString().toStdString();
+    }
+}
+
 TEST(SuStreaming, ReaderStopsCleanlyOrReportsACutTrace)
 {
     QTemporaryDir dir;

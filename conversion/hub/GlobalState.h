@@ -68,7 +68,8 @@ struct Global_State {
     std::vector<float> Trace_Float2;
     QByteArray Header_Bytes;       // a raw header block (240 bytes for an SU trace)
     FloatMatrix Trace_Matrix;      // samples x traces
-    std::vector<std::vector<QVariant>> Ascii_Matrix;   // comma-separated ASCII converter: [trace][sample]
+    // (the comma-separated ASCII converter holds its table as floats in its
+    // decoder, rec::CommaTableDecoder, for the length of one conversion)
 
     // --- file lists of the appending and extraction windows --------------------
     qint16 Nb_SU_Files = 0;        // files of the SU appending window's selection
@@ -76,13 +77,12 @@ struct Global_State {
     QStringList Addition_Paths;    // the full paths of the files to add
 
     // --- digitizer --------------------------------------------------------------
-    static constexpr int Digit_Max_Points = 1000;
     qint16 Digit_Decimals = 0;
     qint16 Digit_Line_Width = 0;
     qint32 Digit_Line_Color = 0;   // R + 256 G + 65536 B
     qint16 Digit_Running = 0;      // 1 while a digitizing run is open
-    qint16 Digit_Count = 0;        // points taken in the current run
-    std::vector<QPointF> Digit_Points;   // at most Digit_Max_Points
+    qint32 Digit_Count = 0;        // points taken in the current run (no upper limit)
+    std::vector<QPointF> Digit_Points;   // point n is Digit_Points[n - 1]
     float Digit_Last_X = 0;
     float Digit_Last_Y = 0;
     double Digit_Z_Value = 0;

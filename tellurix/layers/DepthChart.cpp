@@ -72,6 +72,22 @@ double niceStep(double span, int steps)
     return m * mag;
 }
 
+std::optional<double> tickInterval(double min, double max, int steps)
+{
+    const double span = max - min;
+    if (!std::isfinite(span) || !(span > 0.0))
+        return std::nullopt;
+    double step = niceStep(span, steps);
+    // The interval of a round step never gives more than kMaxTicks ticks;
+    // a span the round steps do not fit (huge or tiny numbers) gets a plain
+    // division instead.
+    if (!(step > 0.0) || span / step > kMaxTicks)
+        step = span / kMaxTicks;
+    if (!(step > 0.0) || !std::isfinite(step) || span / step > kMaxTicks + 1)
+        return std::nullopt;
+    return step;
+}
+
 NiceScale niceScale(double lo, double hi)
 {
     if (!std::isfinite(lo) || !std::isfinite(hi))
@@ -99,14 +115,20 @@ DepthChart::DepthChart(QChartView* view, QObject* parent) : QObject(parent), vie
         return;
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
     QChart* c = view_->chart();
     c->setBackgroundRoundness(0);
+    c->setMargins(QMargins(6, 6, 10, 6));   // a half-width diagram needs its width for the plot
     c->legend()->setVisible(false);
 }
 
 DepthChart::~DepthChart() = default;
 
-QChart* DepthChart::chart() const { return view_ ? view_->chart() : nullptr; }
+QChart* DepthChart::chart() const
+{
+    flush();
+    return view_ ? view_->chart() : nullptr;
+}
 
 void DepthChart::setLegend(bool shown, int placement)
 {
@@ -192,29 +214,42 @@ QPointF DepthChart::toQt(double depth, double value) const
     return inverted_ ? QPointF(value, depth) : QPointF(depth, value);
 }
 
-// Bars share one height: the smallest spacing between two plotted depths
-// (the room a bar has without covering its neighbour), times the cluster width.
-double DepthChart::barHeight() const
+// The depth band of a bar: from half way to the plotted depth above to half
+// way to the one below (the first and last bars as deep as their neighbour's
+// half), times the cluster width; so bars of unevenly spaced depths touch
+// without covering each other. A single depth gets a band 1 deep.
+DepthChart::Band DepthChart::barBand(const std::vector<double>& depths, double d) const
+{
+    const auto it = std::lower_bound(depths.begin(), depths.end(), d);
+    const bool first = it == depths.begin();
+    const bool last = it == depths.end() || std::next(it) == depths.end();
+    double above = first ? 0.0 : (d - *std::prev(it)) / 2.0;
+    double below = last ? 0.0 : (*std::next(it) - d) / 2.0;
+    if (first)
+        above = below;
+    if (last)
+        below = above;
+    if (above <= 0.0 && below <= 0.0)
+        above = below = 0.5;
+    const double f = barWidthPercent_ / 100.0;
+    return {d - above * f, d + below * f};
+}
+
+// Every plotted depth once, in order.
+std::vector<double> DepthChart::plottedDepths() const
 {
     std::vector<double> depths;
     for (int s = 1; s <= seriesCount_; ++s)
         for (const QPointF& p : modelPoints(s))
             depths.push_back(p.x());
     std::sort(depths.begin(), depths.end());
-    double spacing = 0.0;
-    for (size_t i = 1; i < depths.size(); ++i) {
-        const double d = depths[i] - depths[i - 1];
-        if (d > 0.0 && (spacing == 0.0 || d < spacing))
-            spacing = d;
-    }
-    if (spacing == 0.0)
-        spacing = 1.0;
-    return spacing * barWidthPercent_ / 100.0;
+    depths.erase(std::unique(depths.begin(), depths.end()), depths.end());
+    return depths;
 }
 
 void DepthChart::ensureAxes()
 {
-    QChart* c = chart();
+    QChart* c = view_->chart();
     if (qDepth_ && builtInverted_ == inverted_)
         return;
     if (qDepth_) {                         // orientation changed: attach anew
@@ -238,7 +273,7 @@ void DepthChart::ensureAxes()
 
 void DepthChart::rebuildSeries()
 {
-    QChart* c = chart();
+    QChart* c = view_->chart();
     if (built_ && builtType_ == type_ && builtCount_ == seriesCount_)
         return;
     for (QtSeries& q : qt_) {
@@ -299,14 +334,16 @@ void DepthChart::updateSeriesData()
                 if (it == byDepth.end() || std::abs(p.y()) > std::abs(it->second))
                     byDepth[p.x()] = p.y();
             }
-            const double h = barHeight() / 2.0;
+            const std::vector<double> depths = plottedDepths();
             QList<QPointF> upper, lower;
             upper.reserve(qsizetype(byDepth.size()) * 4);
             for (const auto& [d, v] : byDepth) {
-                upper << toQt(d - h, 0.0) << toQt(d - h, v) << toQt(d + h, v) << toQt(d + h, 0.0);
+                const Band b = barBand(depths, d);
+                upper << toQt(b.top, 0.0) << toQt(b.top, v) << toQt(b.bottom, v) << toQt(b.bottom, 0.0);
             }
             if (!byDepth.empty())
-                lower << toQt(byDepth.begin()->first - h, 0.0) << toQt(byDepth.rbegin()->first + h, 0.0);
+                lower << toQt(barBand(depths, byDepth.begin()->first).top, 0.0)
+                      << toQt(barBand(depths, byDepth.rbegin()->first).bottom, 0.0);
             q.barUpper->replace(upper);
             q.barLower->replace(lower);
             q.bars->setName(name);
@@ -360,18 +397,24 @@ void DepthChart::applyAxis(Axis a, double lo, double hi, bool haveData)
         }
     }
     m.shownRange = {min, max};
-    q->setRange(min, max);
     // The value axis runs across a half-width chart: fewer labels, so that
     // four- and five-digit moduli and velocities are not cut short.
     int steps = 8;
     if (a == Axis::Value && view_ && view_->width() > 0)
         steps = std::clamp(view_->width() / 90, 2, 8);
-    if (m.autoGrid) {
+    const int fixedCount = std::min(5, steps + 1);
+    const std::optional<double> interval = m.autoGrid ? tickInterval(min, max, steps) : std::nullopt;
+    // The chart lays an axis out, one item per tick, the moment its range,
+    // interval or tick type changes. So the range never meets an interval
+    // made for another range: the ticks are a fixed few while the range
+    // changes, and the interval of the new range is set before the ticks
+    // follow it again.
+    q->setTickCount(fixedCount);
+    q->setTickType(QValueAxis::TicksFixed);
+    q->setRange(min, max);
+    if (interval) {
+        q->setTickInterval(*interval);
         q->setTickType(QValueAxis::TicksDynamic);
-        q->setTickInterval(niceStep(max - min, steps));
-    } else {
-        q->setTickType(QValueAxis::TicksFixed);
-        q->setTickCount(std::min(5, steps + 1));
     }
     q->setLabelFormat(QStringLiteral("%.5g"));
     q->setReverse(m.reversed);
@@ -399,9 +442,9 @@ void DepthChart::updateAxes()
         }
     }
     if (have && type_ == Type::Bar) {      // whole bars, from the value 0
-        const double h = barHeight() / 2.0;
-        dLo -= h;
-        dHi += h;
+        const std::vector<double> depths = plottedDepths();
+        dLo = barBand(depths, dLo).top;
+        dHi = barBand(depths, dHi).bottom;
         vLo = std::min(vLo, 0.0);
         vHi = std::max(vHi, 0.0);
     }
@@ -411,7 +454,21 @@ void DepthChart::updateAxes()
 
 void DepthChart::refresh()
 {
-    QChart* c = chart();
+    pending_ = true;
+    if (view_ && view_->isVisible())
+        apply();
+}
+
+void DepthChart::flush() const
+{
+    if (pending_)
+        const_cast<DepthChart*>(this)->apply();
+}
+
+void DepthChart::apply()
+{
+    pending_ = false;
+    QChart* c = view_ ? view_->chart() : nullptr;
     if (!c)
         return;
     ensureAxes();
@@ -428,7 +485,9 @@ void DepthChart::refresh()
     c->setPlotAreaBackgroundPen(QPen(Qt::darkGray, 1));
     c->setPlotAreaBackgroundVisible(frame_);
     c->legend()->setVisible(legendShown_);
-    c->legend()->setAlignment(legendPlacement_ == 32 ? Qt::AlignRight : Qt::AlignBottom);
+    // The legend sits under the plot whatever its placement value: beside a
+    // half-width diagram it would take the plot's width.
+    c->legend()->setAlignment(Qt::AlignBottom);
     for (const QtSeries& q : qt_)
         if (q.symbols)
             for (QLegendMarker* m : c->legend()->markers(q.symbols))
@@ -437,6 +496,7 @@ void DepthChart::refresh()
 
 QLineSeries* DepthChart::lineSeries(int s) const
 {
+    flush();
     if (!validSeries(s) || s > builtCount_)
         return nullptr;
     return qt_[s - 1].line ? qt_[s - 1].line : qt_[s - 1].barUpper;
@@ -444,16 +504,19 @@ QLineSeries* DepthChart::lineSeries(int s) const
 
 QScatterSeries* DepthChart::symbolSeries(int s) const
 {
+    flush();
     return validSeries(s) && s <= builtCount_ ? qt_[s - 1].symbols : nullptr;
 }
 
 QAreaSeries* DepthChart::barSeries(int s) const
 {
+    flush();
     return validSeries(s) && s <= builtCount_ ? qt_[s - 1].bars : nullptr;
 }
 
 DepthChart::Range DepthChart::axisRange(Axis a) const
 {
+    flush();
     if (QValueAxis* q = qtAxis(a))
         return {q->min(), q->max()};
     return axis(a).shownRange;
@@ -461,6 +524,7 @@ DepthChart::Range DepthChart::axisRange(Axis a) const
 
 QString DepthChart::axisTitle(Axis a) const
 {
+    flush();
     QValueAxis* q = qtAxis(a);
     return q ? q->titleText() : QString();
 }
@@ -526,6 +590,7 @@ QString DepthChart::toolTip() const { return toolTip_; }
 
 QImage DepthChart::renderImage(QSize size) const
 {
+    flush();
     if (!view_)
         return QImage();
     QImage img = view_->grab().toImage();
@@ -536,6 +601,7 @@ QImage DepthChart::renderImage(QSize size) const
 
 bool DepthChart::render(QPainter& painter, const QRectF& target) const
 {
+    flush();
     if (!view_ || !painter.isActive())
         return false;
     const QRect source = view_->viewport()->rect();
@@ -547,6 +613,8 @@ bool DepthChart::render(QPainter& painter, const QRectF& target) const
 
 bool DepthChart::eventFilter(QObject* watched, QEvent* event)
 {
+    if (view_ && watched == view_ && event->type() == QEvent::Show)
+        flush();
     if (view_ && watched == view_->viewport()) {
         switch (event->type()) {
         case QEvent::MouseMove:

@@ -74,6 +74,7 @@ public:
     // --- Chart area
     void invertChartArea(bool inverted = true) { inverted_ = inverted; }   // depth vertical
     void setFrame(bool shown) { frame_ = shown; }
+    // The placement value is kept; every legend is drawn under the plot.
     void setLegend(bool shown, int placement);
 
     // --- Axes
@@ -105,7 +106,10 @@ public:
     void setSeriesName(int series, const QString& name);
     QString seriesName(int series) const;
 
-    // Brings the Qt chart in line with the model (series, axes, texts, colours).
+    // Brings the Qt chart in line with the model (series, axes, texts,
+    // colours): at once while the view is shown, else when it is shown next
+    // or anything is read back from it (a hidden diagram costs no chart
+    // work on every pick).
     void refresh();
 
     // --- Reading back what the chart shows (after refresh())
@@ -177,12 +181,16 @@ private:
     QPointF toQt(double depth, double value) const;
     // Visible (depth, value) pairs of series s, points without a Y value left out.
     QList<QPointF> modelPoints(int s) const;
-    double barHeight() const;
+    struct Band { double top; double bottom; };
+    Band barBand(const std::vector<double>& depths, double depth) const;
+    std::vector<double> plottedDepths() const;
     void ensureAxes();
     void rebuildSeries();
     void updateSeriesData();
     void updateAxes();
     void applyAxis(Axis a, double dataMin, double dataMax, bool haveData);
+    void apply();
+    void flush() const;   // apply() when a refresh is pending
 
     QChartView* view_ = nullptr;
     QString header_;
@@ -210,6 +218,7 @@ private:
     QValueAxis* qValue_ = nullptr;
     bool builtInverted_ = true;
     QString toolTip_;
+    bool pending_ = false;
 };
 
 // Axis scaling used for ends the data decides: the data range, with a little
@@ -220,5 +229,11 @@ NiceScale niceScale(double dataMin, double dataMax);
 double niceStep(double span);
 // The same with about `steps` grid steps over the span.
 double niceStep(double span, int steps);
+// Most ticks an axis with automatic grid spacing gets.
+inline constexpr int kMaxTicks = 40;
+// The grid interval of an axis from min to max with about `steps` steps:
+// a round step, never more than kMaxTicks ticks over the range; empty when
+// the range has no usable width (the axis then shows a fixed few ticks).
+std::optional<double> tickInterval(double min, double max, int steps);
 
 } // namespace tlx

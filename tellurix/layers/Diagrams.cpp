@@ -104,6 +104,8 @@ void Diagrams::setTableSource(std::function<DiagramTable()> source) { source_ = 
 
 DiagramTable Diagrams::table() const
 {
+    if (readOnce_)
+        return *readOnce_;
     return source_ ? source_() : readDiagramTable(controls_.grid2);
 }
 
@@ -161,6 +163,12 @@ void Diagrams::setPlotModel(bool surface)
 
 void Diagrams::display_diagram()
 {
+    // The six drawings read the same table: it is read once for all of them.
+    readOnce_ = source_ ? source_() : readDiagramTable(controls_.grid2);
+    struct Forget {
+        std::optional<DiagramTable>& table;
+        ~Forget() { table.reset(); }
+    } forget{readOnce_};
     // Each drawing stands alone: one that fails must not keep the next from running.
     const auto run = [this](void (Diagrams::*draw)()) {
         try {

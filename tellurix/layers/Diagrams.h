@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QAction;
@@ -92,6 +93,7 @@ private:
     Controls& controls_;
     suite::Prompts& prompts_;
     std::function<DiagramTable()> source_;
+    std::optional<DiagramTable> readOnce_;   // the table while display_diagram runs
     std::array<std::unique_ptr<DepthChart>, 6> charts_;
     QAction* bk_white_ = nullptr;
     QAction* Bk_Grey_ = nullptr;

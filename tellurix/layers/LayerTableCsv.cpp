@@ -102,18 +102,29 @@ bool LayerTableCsv::Load_Grid2(QString& Data_Grid2)
     return loaded;
 }
 
-bool LayerTableCsv::Save_Grid2()
+bool LayerTableCsv::Save_Grid2(const QString& projectProposal)
 {
-    // 1, 2.
+    // 1, 2. "Save Grid" proposes a name after the field record; the project
+    // save proposes the layer table it has just written beside the project.
     const QString field = c_.Text4 ? c_.Text4->text() : st_.Raw_SU_File;
-    const QString proposal = withoutLast(field, 3, QStringLiteral("_data.csv"), st_.Grid2_File);
+    const QString proposal = projectProposal.isEmpty()
+                                 ? withoutLast(field, 3, QStringLiteral("_data.csv"), st_.Grid2_File)
+                                 : projectProposal;
     // 3.
     const std::optional<QString> chosen =
         prompts_.saveFile(QStringLiteral("Select a Data Grid (CSV file) "), proposal, kCsvFilter);
     if (!chosen || chosen->isEmpty())
         return false;
+    const QString path = QString(*chosen).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // In a project save, another file than the project's own table is
+    // replaced only when the user says so.
+    if (!projectProposal.isEmpty() && path != projectProposal && suite::FileExists(path) == 1
+        && prompts_.message(st_.Program_Title, path + QStringLiteral(" already exists, overwrite ?"),
+                            Icon::Question, Buttons::OkCancel)
+               != suite::Answer::Ok)
+        return false;
     st_.Raw_SU_File = field;
-    st_.Grid2_File = QString(*chosen).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    st_.Grid2_File = path;
     // 4.
     QString error;
     if (!c_.grid2 || !suite::saveGridCsv(*c_.grid2, st_.Grid2_File, &error)) {

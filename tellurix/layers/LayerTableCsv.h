@@ -41,9 +41,12 @@ public:
     // to the file's spelling). A missing file leaves the table as it is.
     // Grid2_Depths and the type colours of the shot table are rebuilt in any case.
     bool Load_Grid2(QString& Data_Grid2);
-    // Asks for the layer-table name (proposed after the field record) and
-    // saves grid2 there. False when cancelled or not written (with a message).
-    bool Save_Grid2();
+    // Asks for the layer-table name and saves grid2 there. The name proposed
+    // is `projectProposal` when given (the project save: another existing
+    // file chosen is then replaced only after a question), else the field
+    // record's name with "_data.csv". False when cancelled or not written
+    // (with a message).
+    bool Save_Grid2(const QString& projectProposal = QString());
 
 public slots:
     void Command25_Click();   // "Load a grid data"

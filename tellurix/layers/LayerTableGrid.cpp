@@ -248,18 +248,24 @@ void LayerTableGrid::affiche_grille2()
     }
     file.close();
 
-    LayerTable t = table();
-    layers::rebuild(t, n, depths, state_.FBP_P, state_.FBP_S);
-    setTable(t);
-    writeHeaderRow();
-    if (controls_.grid2->parentWidget())
-        controls_.grid2->setVisible(true);
-
     rebuildDepthsFile_ = state_.P_SU_File;
     rebuildDepths_.assign(depths.size(), std::nullopt);
     for (size_t k = 0; k < depths.size(); ++k)
         if (depths[k])
             rebuildDepths_[k] = double(*depths[k]);
+
+    LayerTable t = table();
+    layers::rebuild(t, n, depths, state_.FBP_P, state_.FBP_S);
+    // A survey shot away from the well keeps its shot-to-receiver distances
+    // (those of Correct_Depth, from the depths just read): its velocities
+    // then follow its picks and distance only, not the last rebuild.
+    const double distance = readDistanceBox();
+    if (distance != 0.0)
+        layers::correctDepths(t, distance, rebuildDepths_);
+    setTable(t);
+    writeHeaderRow();
+    if (controls_.grid2->parentWidget())
+        controls_.grid2->setVisible(true);
 
     if (QWidget* saveBmp = windowChild("Command17"))
         saveBmp->setEnabled(true);

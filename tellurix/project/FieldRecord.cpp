@@ -66,6 +66,11 @@ void FieldRecord::Command15_Click() {
                          Icon::Information);
         return;
     }
+    // The record is chosen and checked first: a cancelled dialog or a refused
+    // file ends the load with the open survey as it was, and asks nothing more.
+    const std::optional<QString> chosen = chooseFieldRecord();
+    if (!chosen)
+        return;
     loading_ = true;
     // 1. The field-data controls.
     if (c_.grid) c_.grid->show();
@@ -85,7 +90,7 @@ void FieldRecord::Command15_Click() {
     st_.Well_Distance = 0.0;
 
     // 3. Read, repair and draw.
-    Lecture_SU();
+    readFieldRecord(*chosen);
     if (screen_) screen_->Display_Origine(st_.Raw_SU_File);
 
     // 4. The shot-to-well distance (a cancelled box keeps 0).
@@ -107,41 +112,47 @@ std::optional<QString> FieldRecord::chooseFieldFile() {
 }
 
 void FieldRecord::Lecture_SU() {
+    if (const std::optional<QString> chosen = chooseFieldRecord())
+        readFieldRecord(*chosen);
+}
+
+std::optional<QString> FieldRecord::chooseFieldRecord() {
     // 1. File choice; a cancelled dialog ends the load at once.
     const std::optional<QString> chosen = chooseFieldFile();
-    if (!chosen || chosen->size() < 5) return;
-    st_.Raw_SU_File = *chosen;
+    if (!chosen || chosen->size() < 5) return std::nullopt;
+    const QString path = *chosen;
 
     // 2. Path-length warning; the load goes on.
-    if (st_.Raw_SU_File.size() > kPathLengthWarning)
-        prompts_.message(st_.Program_Title, st_.Raw_SU_File + QStringLiteral("  Path too long..."),
-                         Icon::Critical);
+    if (path.size() > kPathLengthWarning)
+        prompts_.message(st_.Program_Title, path + QStringLiteral("  Path too long..."), Icon::Critical);
 
     // A file that is not an SU record is refused before anything is copied or written.
-    {
-        suite::SuFile f;
-        if (!f.open(st_.Raw_SU_File) || !f.plausible()) {
-            prompts_.message(st_.Program_Title,
-                             f.errorString() + st_.Line_Break +
-                                 QStringLiteral("The file is not loaded and has not been changed."),
-                             Icon::Critical);
-            st_.Raw_SU_File.clear();
-            return;
-        }
-        // A cut record is shown as it is, but the user hears of it now, not
-        // after typing the shot table.
-        if (f.fileSize() % f.traceLength() != 0)
-            prompts_.message(st_.Program_Title,
-                             QStringLiteral("%1: %2 bytes are not a whole number of traces of %3 bytes "
-                                            "(ns = %4): the file has been cut or damaged.")
-                                     .arg(st_.Raw_SU_File)
-                                     .arg(f.fileSize())
-                                     .arg(f.traceLength())
-                                     .arg(f.ns()) +
-                                 st_.Line_Break +
-                                 QStringLiteral("It is loaded as it is; the processing needs whole traces."),
-                             Icon::Warning);
+    suite::SuFile f;
+    if (!f.open(path) || !f.plausible()) {
+        prompts_.message(st_.Program_Title,
+                         f.errorString() + st_.Line_Break +
+                             QStringLiteral("The file is not loaded and has not been changed."),
+                         Icon::Critical);
+        return std::nullopt;
     }
+    // A cut record is shown as it is, but the user hears of it now, not
+    // after typing the shot table.
+    if (f.fileSize() % f.traceLength() != 0)
+        prompts_.message(st_.Program_Title,
+                         QStringLiteral("%1: %2 bytes are not a whole number of traces of %3 bytes "
+                                        "(ns = %4): the file has been cut or damaged.")
+                                 .arg(path)
+                                 .arg(f.fileSize())
+                                 .arg(f.traceLength())
+                                 .arg(f.ns()) +
+                             st_.Line_Break +
+                             QStringLiteral("It is loaded as it is; the processing needs whole traces."),
+                         Icon::Warning);
+    return path;
+}
+
+void FieldRecord::readFieldRecord(const QString& path) {
+    st_.Raw_SU_File = path;
 
     // 3. Backup copy.
     offerBackupCopy(st_.Raw_SU_File);

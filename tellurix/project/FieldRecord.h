@@ -4,6 +4,11 @@
 // the repair of missing record and channel numbers, the offer to fill the shot
 // table and the shot-to-well distance question.
 //
+// The record is chosen and checked before the open survey is reset: a
+// cancelled dialog or a refused file (not a plausible SU file, with a message
+// that names a byte-swapped record as big-endian) leaves the survey as it was
+// and asks nothing more.
+//
 // The delay removal never loses the field record F: the recording time is
 // checked before anything moves; F is copied to C ("_delrt.SU"), the batch
 // writes a temporary file beside F and the program waits for its end (event
@@ -58,6 +63,13 @@ public slots:
 
 private:
     std::optional<QString> chooseFieldFile();
+    // Lecture_SU in two halves. The choice: the file dialog, the path-length
+    // warning and the SU check; empty (nothing changed, after a message for a
+    // refused file) when the dialog was cancelled or the file is refused.
+    std::optional<QString> chooseFieldRecord();
+    // The rest, on the chosen record: backup copy, blank-free copy, delay
+    // removal, record numbers, path boxes, shot table, data folder.
+    void readFieldRecord(const QString& path);
     void offerBackupCopy(const QString& path);
     QString offerBlankFreeCopy(const QString& path);
     // Returns true when the delay was removed and F now holds the result.

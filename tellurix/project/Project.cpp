@@ -160,15 +160,17 @@ bool Project::Save_TLX()
         return false;
     // 3. ".TLX" appended unless the name has it (in any letter case).
     const QString tlx = withTlxExtension(normalisedPath(*chosen));
+    // The tables of the survey saved under another name than the one it was
+    // opened or saved as are the new project's own, not the files of the
+    // project it came from.
+    const bool sameProject = !loadedProject_.isEmpty() && tlx == loadedProject_;
     // 4.
-    const QString proposedGrid =
-        st_.Shot_Grid_File.isEmpty() ? defaultShotGridPath(tlx) : st_.Shot_Grid_File;
+    const QString proposedGrid = st_.Shot_Grid_File.isEmpty() || !sameProject
+                                     ? defaultShotGridPath(tlx)
+                                     : st_.Shot_Grid_File;
     // 5. Overwrite question.
     const bool exists = suite::FileExists(tlx) == 1;
-    if (exists
-        && prompts_.message(title, tlx + QStringLiteral(" already exists, overwrite ?"), Icon::Question,
-                            Buttons::OkCancel)
-               != Answer::Ok)
+    if (exists && !confirmOverwrite(tlx))
         return false;
     // The shot-table name is asked before the project is written, so that
     // record 4 names the table that is saved.
@@ -177,6 +179,18 @@ bool Project::Save_TLX()
     if (!gridChoice || gridChoice->isEmpty())
         return false;
     const QString shotGrid = normalisedPath(*gridChoice);
+    // The layer table goes beside the project under the name the project load
+    // looks for (an existing file in any letter case keeps its spelling).
+    const QString layerGrid = layerGridPathForProject(tlx, QString());
+    // Files of another survey are replaced only when the user says so; a
+    // survey saved over itself replaces its own tables without a question.
+    auto ownTable = [&](const QString& path) {
+        return sameProject && (path == st_.Shot_Grid_File || path == st_.Grid2_File || path == layerGrid);
+    };
+    for (const QString& table : {shotGrid, layerGrid}) {
+        if (table != tlx && suite::FileExists(table) == 1 && !ownTable(table) && !confirmOverwrite(table))
+            return false;
+    }
     // 6.
     const double distance = suite::readNumber(c_.Text18 ? c_.Text18->text() : QString());
 
@@ -207,14 +221,27 @@ bool Project::Save_TLX()
     if (c_.window)
         c_.window->setWindowTitle(title + QStringLiteral(":  ") + st_.TLX_File + QStringLiteral("  ")
                                   + fileDateText());
-    // 10. The layer table under its current name, without a dialog.
-    if (c_.grid2 && !st_.Grid2_File.isEmpty() && !suite::saveGridCsv(*c_.grid2, st_.Grid2_File, &error))
-        showWriteError(st_.Grid2_File, error);
+    // 10. The layer table beside the project, without a dialog.
+    if (c_.grid2) {
+        if (suite::saveGridCsv(*c_.grid2, layerGrid, &error))
+            st_.Grid2_File = layerGrid;
+        else
+            showWriteError(layerGrid, error);
+    }
     // 11.
     normalColour(c_.Command14);
-    // 12. The layer table again, under a name the user confirms.
-    call(Save_Grid2);
+    // 12. The layer table again, under a name the user confirms (proposed
+    // beside the project, where the project load finds it).
+    if (Save_Grid2)
+        Save_Grid2(layerGrid);
     return true;
+}
+
+bool Project::confirmOverwrite(const QString& path)
+{
+    return prompts_.message(st_.Program_Title, path + QStringLiteral(" already exists, overwrite ?"),
+                            Icon::Question, Buttons::OkCancel)
+           == Answer::Ok;
 }
 
 // ---------------------------------------------------------------- open
@@ -317,15 +344,13 @@ bool Project::Reset_All()
         st_.TLX_File = loadedProject_;
         return false;
     }
-    // 2. (read first: a refused project leaves the screens as they are)
-    QString field = st_.Raw_SU_File, p = st_.P_SU_File, s = st_.S_SU_File;
-    if (!Read_Project_File(field, p, s)) {
+    // 2. (read first: a refused project leaves the screens as they are). The
+    // paths are the state's own: Read_Project_File changes them only once the
+    // project is accepted, before its start-depth scan reads them.
+    if (!Read_Project_File(st_.Raw_SU_File, st_.P_SU_File, st_.S_SU_File)) {
         st_.TLX_File = loadedProject_;
         return false;
     }
-    st_.Raw_SU_File = field;
-    st_.P_SU_File = p;
-    st_.S_SU_File = s;
     loadedProject_ = st_.TLX_File;
     // 1.
     for (suite::PictureBox* box : {c_.ecran1, c_.EcranP, c_.EcranS})

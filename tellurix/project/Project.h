@@ -7,11 +7,15 @@
 // until the main window sets it):
 //   Display_Origine, Display_P, Display_S   redraw a screen from a path
 //   Init_Shot_Grid, Scan_Depth_Range        shot table (header row, start depth)
-//   Load_Grid2(path&), Save_Grid2           layer-table CSV load / save dialog
+//   Load_Grid2(path&), Save_Grid2(proposal) layer-table CSV load / save dialog
 //   affiche_grille2, display_diagram        layer table rebuild, diagram redraw
 //   Display_Dromo_PS, Diagram_Tranche       travel-time and interval-velocity diagrams
 //
 // A cancelled open or save dialog ends the command with nothing changed.
+// A save writes the layer table beside the project as "<project>_Data.CSV",
+// the name the load looks for; saved under a new name, the survey proposes
+// its shot table as "<project>.CSV" too, and no file of another survey is
+// replaced without a question.
 // While a step that rewrites the survey files runs (Program_State::Busy), the
 // project is neither opened nor saved.
 
@@ -42,7 +46,7 @@ public:
     std::function<void()> Init_Shot_Grid;
     std::function<void()> Scan_Depth_Range;
     std::function<void(QString&)> Load_Grid2;
-    std::function<void()> Save_Grid2;
+    std::function<void(const QString& proposal)> Save_Grid2;
     std::function<void()> affiche_grille2;
     std::function<void()> display_diagram;
     std::function<void()> Display_Dromo_PS;
@@ -73,6 +77,8 @@ private:
     void setBoxText(QLineEdit* member, const char* name, const QString& text);
     void paintShotGrid();
     void showWriteError(const QString& path, const QString& error);
+    // "<path> already exists, overwrite ?": true on OK.
+    bool confirmOverwrite(const QString& path);
     // True (with a message) while a step that rewrites the survey files runs.
     bool refusedWhileBusy(const QString& action);
     QString fileDateText() const;

@@ -11,6 +11,21 @@ const QString kSection = QString::fromLatin1(kSettingsSection);
 const QString kFiles[5] = {QStringLiteral("files1"), QStringLiteral("files2"),
                            QStringLiteral("files3"), QStringLiteral("files4"),
                            QStringLiteral("files5")};
+// The reader trims a value and removes one pair of enclosing quotes, as
+// Windows INI readers do. A value that would lose something that way (blanks
+// at either end, as the unit labels have, or its own enclosing quotes) is
+// written in double quotes; every other value is written as it stands.
+QString iniValue(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    const QChar first = value.front(), last = value.back();
+    const bool blankEnds = first.isSpace() || last.isSpace();
+    const bool quoted = value.size() >= 2 && first == last
+                        && (first == QLatin1Char('"') || first == QLatin1Char('\''));
+    return blankEnds || quoted ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+
 } // namespace
 
 QString Settings_Path()
@@ -46,18 +61,18 @@ bool Save_Settings(const Program_State& s)
     suite::IniFile ini(Settings_Path());
     bool ok = true;
     for (int i = 0; i < 5; ++i)
-        ok = ini.writeString(kSection, kFiles[i], s.Recent_Files[i]) && ok;
-    ok = ini.writeString(kSection, QStringLiteral("data"), s.Data_Folder) && ok;
+        ok = ini.writeString(kSection, kFiles[i], iniValue(s.Recent_Files[i])) && ok;
+    ok = ini.writeString(kSection, QStringLiteral("data"), iniValue(s.Data_Folder)) && ok;
     ok = ini.writeString(kSection, QStringLiteral("space"), QString::number(s.Time_Line_Spacing)) && ok;
-    ok = ini.writeString(kSection, QStringLiteral("Unit"), s.Velocity_Unit) && ok;
-    ok = ini.writeString(kSection, QStringLiteral("Unit2"), s.Depth_Unit) && ok;
+    ok = ini.writeString(kSection, QStringLiteral("Unit"), iniValue(s.Velocity_Unit)) && ok;
+    ok = ini.writeString(kSection, QStringLiteral("Unit2"), iniValue(s.Depth_Unit)) && ok;
     return ok;
 }
 
 bool Save_Data_Folder(const Program_State& s)
 {
     suite::IniFile ini(Settings_Path());
-    return ini.writeString(kSection, QStringLiteral("data"), s.Data_Folder);
+    return ini.writeString(kSection, QStringLiteral("data"), iniValue(s.Data_Folder));
 }
 
 void Apply_Settings_Fallbacks(Program_State& s)

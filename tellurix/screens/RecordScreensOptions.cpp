@@ -212,7 +212,6 @@ void RecordScreens::buildPanel(Side side, QGroupBox* frame)
         Check13 = makeCheck(panel, "Check13", QStringLiteral("Blue"), false);
         Check14 = makeCheck(panel, "Check14", QStringLiteral("Red"), false);
         Command13 = makeButton(panel, "Command13", QStringLiteral("Clear display"));
-        row1->addWidget(Check8);
         row0->addSpacing(8);
         row0->addWidget(Check13);
         row0->addWidget(Check14);
@@ -225,6 +224,10 @@ void RecordScreens::buildPanel(Side side, QGroupBox* frame)
     rows->addLayout(row2);
     if (name->parentWidget() == panel)
         row2->addWidget(name, 1);
+    // The S screen's overdraw switch goes with the screen commands: the row of
+    // drawing options has no room for a sixth box in a small window.
+    if (!p)
+        row2->addWidget(Check8);
     for (QPushButton* b : {show, full, load, saveAs, bmp})
         row2->addWidget(b);
     if (name->parentWidget() != panel)

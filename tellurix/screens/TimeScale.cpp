@@ -1,5 +1,7 @@
 #include "tellurix/screens/TimeScale.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -80,10 +82,12 @@ void paintTimeScale(QImage& image, int firstSample, int lastSample, int dt)
     const QFontMetrics fm(font, &image);
     const QColor dot = layout.mode == TimeScaleMode::Hundreds ? QColor(Qt::white) : QColor(128, 128, 128);
     for (const TimeScaleLabel& l : layout.labels) {
-        const int y = py(l.sample);
+        // A tick on the last sample lies on the last pixel row; a label near
+        // either end is moved inside the box, so that it is read whole.
+        const int y = std::min(py(l.sample), H - 1);
         p.setPen(Qt::black);
         p.drawLine(px(1), y, px(3), y);
-        const QPoint at(px(3), py(l.labelY));
+        const QPoint at(px(3), std::clamp(py(l.labelY), 0, std::max(0, H - fm.height())));
         p.setPen(dot);
         p.drawPoint(at);
         p.setPen(Qt::black);

@@ -3,6 +3,7 @@
 #include "common/FileHelpers.h"
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
+#include "tellurix/Version.h"
 #include "tellurix/tools/ToolSupport.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ const QString kAppTitle = QString::fromLatin1(tools::kApplicationTitle);
 }
 
 Launchers::Launchers(Program_State& st, Controls& c, suite::Prompts& prompts, QObject* parent)
-    : QObject(parent), st_(st), c_(c), prompts_(prompts)
+    : QObject(parent), releaseAddress(QStringLiteral(TELLURIX_RELEASE_URL)), st_(st), c_(c), prompts_(prompts)
 {
 }
 
@@ -138,24 +139,24 @@ void Launchers::Command16_Click()
                          Buttons::Ok);
 }
 
-QString Launchers::updateAddress()
-{
-    return QStringLiteral("https://www.tellurix.example/download/tellurix_setup.exe");
-}
-
 void Launchers::cfu_Click()
 {
     prompts_.message(kAppTitle,
                      QStringLiteral("Your ") + st_.Program_Title + QStringLiteral(" version is ") +
-                         QString::number(kVersionMajor) + QLatin1Char('.') +
-                         QString::number(kVersionMinor) + QLatin1Char('.') +
-                         QString::number(kVersionRevision),
+                         programVersion(),
                      Icon::Information, Buttons::Ok);
+    if (releaseAddress.isEmpty()) {
+        prompts_.message(kAppTitle,
+                         QStringLiteral("Tellurix has no release page yet: updates cannot be checked, "
+                                        "nothing is opened."),
+                         Icon::Information, Buttons::Ok);
+        return;
+    }
     if (prompts_.message(st_.Program_Title, QStringLiteral("Do you want to check for update ?"),
                          Icon::None, Buttons::YesNo)
         != Answer::Yes)
         return;
-    if (!suite::openDocument(updateAddress()).ok)
+    if (!suite::openDocument(releaseAddress).ok)
         prompts_.message(kAppTitle, QStringLiteral("Unable to launch Explorer"), Icon::None,
                          Buttons::Ok);
 }

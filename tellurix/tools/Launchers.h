@@ -24,11 +24,6 @@ namespace tlx {
 class Launchers : public QObject {
     Q_OBJECT
 public:
-    // Version of this build, shown by "Check for Update".
-    static constexpr int kVersionMajor = 5;
-    static constexpr int kVersionMinor = 1;
-    static constexpr int kVersionRevision = 14;
-
     Launchers(Program_State& st, Controls& c, suite::Prompts& prompts, QObject* parent = nullptr);
 
     // Connects the menu items (found by control name under the menu bar) and
@@ -46,8 +41,10 @@ public:
     // The program registered for an extension (default suite::Find_Associated_Program).
     std::function<QString(const QString& ext)> findAssociatedProgram;
 
-    // Addresses opened or shown by the help items.
-    static QString updateAddress();
+    // The project's release page that "Check for Update" opens, from the
+    // build configuration (TELLURIX_RELEASE_URL); empty while the project has
+    // none: the command then says so and opens nothing.
+    QString releaseAddress;
     static QString aboutText(const QString& lineBreak);
 
 public slots:

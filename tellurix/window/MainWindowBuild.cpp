@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -44,6 +45,8 @@ constexpr double kWaveLeft = 400, kWaveTop = 60, kScaleWidth = 700, kScrollThick
 constexpr double kOptionsHeight = 1350;
 constexpr double kDataGridTop = 1020;
 constexpr double kChartTop = 60, kRowHeight = 330;
+// Pixels between the tab control's edge and its page (the frame).
+constexpr int kPageFrame = 2;
 
 template <class T>
 T* make(QWidget* parent, const char* name)
@@ -203,6 +206,10 @@ void MainWindow::buildFieldTab(QWidget* page)
 
     c.grid = table(page, "grid");
     c.grid->setGeometry(twipsRect(kGridLeft, kGridTop, kGridWidth, 6000));
+    // The row-number column ("Channel") as wide as its caption.
+    c.grid->horizontalHeader()->setDefaultSectionSize(c.grid->fontMetrics().horizontalAdvance(
+                                                          QStringLiteral("Channel"))
+                                                      + 14);
     c.grid->hide();   // shown once a field record or a project is loaded
 
     c.VScroll3 = make<QScrollBar>(page, "VScroll3");
@@ -214,8 +221,12 @@ void MainWindow::buildFieldTab(QWidget* page)
     c.ecran1->setGeometry(twipsRect(kScreenLeft, kScreenTop, 4000, 5800));
     c.ecran1->hide();
 
+    // Under the field screen's gain and clip controls: a narrow field screen
+    // leaves no room for the hint beside it.
     c.Label1 = label(page, "Label1", QStringLiteral("Use mouse button to adjust trace size"),
-                     twipsRect(kScreenLeft, 6700, 4500, 285));
+                     twipsRect(kButtonLeft, 6700, kButtonWidth, 570));
+    c.Label1->setWordWrap(true);
+    c.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void MainWindow::buildWaveTab(QWidget* page, bool p)
@@ -520,8 +531,26 @@ void MainWindow::Form_Resize()
     wave(c.EcranP, c.HScroll1, c.Frame4);
     wave(c.EcranS, c.HScroll2, c.Frame5);
 
-    // 7-8. The field-record screen, redrawn.
+    // The shot table shows its four columns (row number, record and trace,
+    // depth, type) without scrolling; the field screen's scroll bar and the
+    // screen follow it.
+    if (c.grid && c.VScroll3 && c.ecran1) {
+        const int gridWidth = 2 * c.grid->frameWidth() + c.grid->horizontalHeader()->defaultSectionSize()
+                              + px(1000) + 2 * px(1500)
+                              + c.grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c.grid);
+        setWidth(c.grid, gridWidth);
+        c.VScroll3->move(c.grid->x() + gridWidth + px(30), c.VScroll3->y());
+        c.ecran1->move(c.VScroll3->x() + c.VScroll3->width() + px(15), c.ecran1->y());
+    }
+
+    // 7-8. The field-record screen, redrawn; never wider than the room left
+    // on its tab.
     setSize(c.ecran1, TW - 9000, TH - 2000);
+    if (c.ecran1 && c.ecran1->parentWidget()) {
+        const int room = c.SSTab1->width() - 2 * kPageFrame - c.ecran1->x() - px(60);
+        if (room > 0 && c.ecran1->width() > room)
+            c.ecran1->resize(room, c.ecran1->height());
+    }
     Display_Origine(state_.Raw_SU_File);
 
     // 9. Vertical scroll bars as high as their screens.
@@ -573,11 +602,11 @@ void MainWindow::Form_Resize()
         };
         QWidget* td = c.Chart2D1->parentWidget();
         at(c.Label8, 500, rowA + 30, 900);
-        at(c.Text10, 1450, rowA, 3000);
-        at(c.Combo3, 4550, rowA, 1000);
-        at(caption(td, "Text1_caption"), 5700, rowA + 30, 1150);
-        at(c.Text1, 6900, rowA, 500);
-        at(c.Frame3, 7550, rowA - 60, 2450, 450);
+        at(c.Text10, 1450, rowA, 2700);
+        at(c.Combo3, 4250, rowA, 1000);
+        at(caption(td, "Text1_caption"), 5400, rowA + 30, 1150);
+        at(c.Text1, 6600, rowA, 500);
+        at(c.Frame3, 7250, rowA - 60, 2450, 450);
         at(c.Command7, 500, rowB, 1200);
         at(c.Command8, 1800, rowB, 1600);
         at(c.Command39, 3500, rowB, 3300);

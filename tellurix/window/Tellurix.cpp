@@ -1,4 +1,5 @@
 #include "tellurix/window/Tellurix.h"
+#include "tellurix/window/TellurixToolHost.h"
 
 #include "common/DefaultPrinter.h"
 #include "common/PictureBox.h"
@@ -124,7 +125,7 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     project_->Init_Shot_Grid = [shots] { shots->Init_Shot_Grid(); };
     project_->Scan_Depth_Range = [shots] { shots->Scan_Depth_Range(); };
     project_->Load_Grid2 = [layerCsv](QString& path) { layerCsv->Load_Grid2(path); };
-    project_->Save_Grid2 = [layerCsv] { layerCsv->Save_Grid2(); };
+    project_->Save_Grid2 = [layerCsv](const QString& proposal) { layerCsv->Save_Grid2(proposal); };
     project_->affiche_grille2 = rebuildLayers;
     project_->display_diagram = drawDiagrams;
     project_->Display_Dromo_PS = [diagrams] { diagrams->Display_Dromo_PS(); };
@@ -137,6 +138,13 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     launchers->Affiche_grille = [shots] { shots->Affiche_grille(); };
     launchers->Show_Filter = [window] { if (window->hooks.Show_Filter) window->hooks.Show_Filter(); };
     launchers->Show_Rezize = [window] { if (window->hooks.Show_Rezize) window->hooks.Show_Rezize(); };
+    // The SU file tool windows shared with the conversion utility.
+    suTools_ = std::make_unique<SuToolWindows>(st, prompts, window);
+    SuToolWindows* suTools = suTools_.get();
+    h.Show_Rezize = [suTools] { suTools->Show_Rezize(); };
+    h.Show_Editor = [suTools] { suTools->Show_Editor(); };
+    launchers->Show_Extract = [suTools] { suTools->Show_Extract(); };
+    launchers->Show_Substract = [suTools] { suTools->Show_Substract(); };
     launchers->Show_Editor = [window] { if (window->hooks.Show_Editor) window->hooks.Show_Editor(); };
     launchers->findAssociatedProgram = findProgram;
     launchers->connectSignals();
@@ -184,6 +192,7 @@ Tellurix::~Tellurix()
     fieldScreen_.reset();
     screens_.reset();
     window_.reset();
+    suTools_.reset();
 }
 
 void Tellurix::setModuleFolder(const QString& folder)

@@ -27,6 +27,7 @@ class Project;
 class RecordScreens;
 class Separation;
 class ShotTable;
+class SuToolWindows;
 class VelocityLimits;
 
 class Tellurix {
@@ -50,6 +51,7 @@ public:
     Diagrams& diagrams() { return *diagrams_; }
     DiagramOptions& diagramOptions() { return *diagramOptions_; }
     VelocityLimits& velocityLimits() { return *velocityLimits_; }
+    SuToolWindows& suTools() { return *suTools_; }
     Project& project() { return *project_; }
 
     // Folder of the Seismic Unix modules and of the batch files (default: the
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Separation> separation_;
     std::unique_ptr<Project> project_;
     std::unique_ptr<FilterWindowSlot> filter_;   // the filter window and its folders
+    std::unique_ptr<SuToolWindows> suTools_;     // extraction, subtraction, resize, editor
 };
 
 } // namespace tlx

@@ -1,6 +1,7 @@
 #include "tellurix/window/frmSplash.h"
 
 #include "common/ProgramStarter.h"
+#include "tellurix/Version.h"
 #include "tellurix/window/Artwork.h"
 #include "tellurix/window/MainWindow.h"
 #include "tellurix/window/Twips.h"
@@ -18,9 +19,6 @@
 namespace tlx {
 
 namespace {
-
-// The program's own version when the application object names none.
-constexpr const char* kDefaultVersion = "5.1.0";
 
 template <class T>
 T* make(QWidget* parent, const char* name)
@@ -121,10 +119,7 @@ QString frmSplash::Version_Text(const QString& version)
 void frmSplash::Form_Load()
 {
     // 1. Version.
-    QString version = QCoreApplication::applicationVersion();
-    if (version.isEmpty())
-        version = QString::fromLatin1(kDefaultVersion);
-    lblVersion->setText(Version_Text(version));
+    lblVersion->setText(Version_Text(programVersion()));
 
     // 2. The name and its shadow, 25 twips lower and further left.
     lblProductName->setText(QStringLiteral("Tellurix"));

@@ -171,8 +171,8 @@ private slots:
                                 .split(QLatin1Char('\n'));
         for (QString& l : lines)
             l.remove(QLatin1Char('\r'));
-        QVERIFY2(lines.contains(QStringLiteral("Unit= f/s")), qPrintable(lines.join('|')));
-        QVERIFY2(lines.contains(QStringLiteral("Unit2=  feet")), qPrintable(lines.join('|')));
+        QVERIFY2(lines.contains(QStringLiteral("Unit=\" f/s\"")), qPrintable(lines.join('|')));
+        QVERIFY2(lines.contains(QStringLiteral("Unit2=\"  feet\"")), qPrintable(lines.join('|')));
         QVERIFY(prompts().asked.isEmpty());
     }
 

@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTabWidget>
+#include <QValueAxis>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -221,6 +224,9 @@ class TstTlxDiagrams : public QObject {
 private slots:
     void seriesHoldTheTableValues();
     void axisEndsAreSticky();
+    void largeValueJumpKeepsTheTicksFew();
+    void legendsLeaveThePlotItsWidth();
+    void barsOfUnevenDepthsTouch();
     void guardKeepsTheChartsUnchanged();
     void limitBoxesClipAndTakeTheMaximum();
     void selectorChoosesTheCurves();
@@ -339,6 +345,108 @@ void TstTlxDiagrams::axisEndsAreSticky()
     QCOMPARE(fresh.chart(1).axisRange(A::Depth).max, -5.0);
     QVERIFY(fresh.chart(1).axisRange(A::Depth).min < -5.0);
     QVERIFY(fresh.chart(4).axisRange(A::Depth).max >= 100);
+}
+
+// Moduli that grow from below 1 to 50000 between two drawings (a first pick
+// that gives moduli): at no moment may an axis hold the new range with the
+// tick interval of the old one, since the chart lays out one item per tick
+// the moment its range changes.
+void TstTlxDiagrams::largeValueJumpKeepsTheTicksFew()
+{
+    Rig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    rig.tabs->setCurrentIndex(TabYoungPoisson);
+    for (int r = 1; r <= int(rig.rows.size()); ++r)
+        setCell(rig.grid(), r, 10, suite::signedNumberText(0.1 * r));
+    rig.diagrams->Diagram_Young();
+    QApplication::processEvents();
+    QVERIFY(rig.chart(2).axisRange(A::Value).max <= 1.5);
+
+    // Every axis change is watched: the ticks the chart would lay out then.
+    double mostTicks = 0;
+    const auto axes = rig.chart(2).chart()->axes();
+    QCOMPARE(axes.size(), 2);
+    for (QAbstractAxis* a : axes) {
+        auto* v = qobject_cast<QValueAxis*>(a);
+        QVERIFY(v);
+        auto count = [v, &mostTicks] {
+            const double ticks = v->tickType() == QValueAxis::TicksDynamic
+                                     ? (v->max() - v->min()) / v->tickInterval()
+                                     : double(v->tickCount());
+            mostTicks = std::max(mostTicks, ticks);
+        };
+        connect(v, &QValueAxis::rangeChanged, this, count);
+        connect(v, &QValueAxis::tickIntervalChanged, this, count);
+        connect(v, &QValueAxis::tickTypeChanged, this, count);
+        connect(v, &QValueAxis::tickCountChanged, this, count);
+    }
+    for (int r = 1; r <= int(rig.rows.size()); ++r)
+        setCell(rig.grid(), r, 10, suite::signedNumberText(r == 1 ? 1 : 5000.0 * r));
+    rig.controls.Text12->clear();   // the limit written back by the first drawing
+    QElapsedTimer clock;
+    clock.start();
+    rig.diagrams->Diagram_Young();
+    QApplication::processEvents();
+    const QImage shown = rig.controls.Chart2D2->grab().toImage();
+    qInfo("moduli of 1 to 50000 drawn in %lld ms", qlonglong(clock.elapsed()));
+    QVERIFY(rig.chart(2).axisRange(A::Value).max >= 50000);
+    QVERIFY(rig.chart(2).axisRange(A::Value).max < 100000);
+    QVERIFY2(mostTicks > 0 && mostTicks <= kMaxTicks, qPrintable(QString::number(mostTicks)));
+    QVERIFY(!shown.isNull());
+}
+
+// The Young's and shear diagrams show a legend; at the width a chart has in
+// the smallest main window and in a wide one, the plot keeps most of the
+// chart's width and the legend shows its whole name.
+void TstTlxDiagrams::legendsLeaveThePlotItsWidth()
+{
+    for (const int width : {620, 1200}) {
+        Rig rig;
+        rig.window.resize(width, 600);
+        rig.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        for (const int tab : {int(TabYoungPoisson), int(TabShearBulk)}) {
+            rig.tabs->setCurrentIndex(tab);
+            rig.diagrams->display_diagram();
+            QApplication::processEvents();
+            const int n = tab == TabYoungPoisson ? 2 : 5;
+            QChart* chart = rig.chart(n).chart();
+            QVERIFY(rig.chart(n).legendShown());
+            rig.chart(n).view()->grab();   // lays the chart out
+            QApplication::processEvents();
+            const double plot = chart->plotArea().width();
+            const double whole = chart->size().width();
+            QVERIFY2(plot > 0.55 * whole, qPrintable(QStringLiteral("chart %1 at %2: plot %3 of %4")
+                                                       .arg(n).arg(width).arg(plot).arg(whole)));
+            const QRectF legend = chart->legend()->geometry();
+            QVERIFY2(chart->rect().contains(legend), qPrintable(QStringLiteral("legend of chart %1").arg(n)));
+            const auto markers = chart->legend()->markers();
+            QVERIFY(!markers.isEmpty());
+            const QString name = rig.chart(n).headerText().trimmed();
+            QVERIFY(legend.width() >= QFontMetricsF(chart->legend()->font()).horizontalAdvance(name));
+        }
+    }
+}
+
+// Shot-to-receiver distances are unevenly spaced: each bar reaches half way
+// to its neighbours, so the log has no gaps and no overlaps.
+void TstTlxDiagrams::barsOfUnevenDepthsTouch()
+{
+    Rig rig;
+    const double depths[] = {5.59, 7.07, 9.01, 11.18, 13.46, 15.81, 18.2, 20.62, 23.05, 25.5};
+    for (int r = 1; r <= 10; ++r)
+        setCell(rig.grid(), r, 1, suite::plainNumberText(depths[r - 1]));
+    rig.diagrams->Diagram_Tranche();
+    const QList<QPointF> outline = rig.chart(4).barSeries(1)->upperSeries()->points();
+    QCOMPARE(outline.size(), 40);
+    for (int i = 0; i < 10; ++i) {
+        const double top = outline[4 * i].y(), bottom = outline[4 * i + 2].y();
+        QVERIFY(top < depths[i] && depths[i] < bottom);
+        if (i > 0)
+            QVERIFY(qFuzzyCompare(top, outline[4 * (i - 1) + 2].y()));
+    }
+    QVERIFY(qFuzzyCompare(outline[0].y(), depths[0] - (depths[1] - depths[0]) / 2));
 }
 
 void TstTlxDiagrams::guardKeepsTheChartsUnchanged()

@@ -28,7 +28,7 @@ private slots:
     void failingModuleLeavesRecordUntouched();
     void badRecordingTimeMovesNothing();
     void existingDelayCopyIsNotReplaced();
-    void cancelledDialogStillAsksDistance();
+    void cancelledDialogChangesNothing();
     void blanksInPath();
     void backupCopy();
     void implausibleFileIsRefused();
@@ -233,19 +233,24 @@ void TstTlxFieldRecord::existingDelayCopyIsNotReplaced() {
     QVERIFY(rig.prompts.messages().join('\n').contains(C + " already exists"));
 }
 
-void TstTlxFieldRecord::cancelledDialogStillAsksDistance() {
+// A cancelled dialog ends the load before the survey is reset: nothing
+// changes and no distance is asked.
+void TstTlxFieldRecord::cancelledDialogChangesNothing() {
     FieldTestRig rig;
     rig.st.Raw_SU_File = "/somewhere/old.su";
-    rig.prompts.inputs = {QStringLiteral("abc")};
+    rig.st.Well_Distance = 7.0;
+    rig.st.Processed_Flag = 1;
+    rig.c.Text18->setText(QStringLiteral("7"));
     const QImage before = rig.c.ecran1->image();
     rig.record->Command15_Click();
-    QCOMPARE(rig.prompts.asked.size(), 2);
+    QCOMPARE(rig.prompts.asked.size(), 1);
     QVERIFY(rig.prompts.asked[0].startsWith("open|"));
-    QVERIFY(rig.prompts.asked[1].contains("Enter the average distance"));
-    QVERIFY(rig.st.Raw_SU_File.isEmpty());
+    QCOMPARE(rig.prompts.unscripted, 1);   // the dialog, answered with Cancel
+    QCOMPARE(rig.st.Raw_SU_File, QStringLiteral("/somewhere/old.su"));
     QCOMPARE(rig.c.ecran1->image(), before);
-    QCOMPARE(rig.c.Text18->text(), QStringLiteral(" 0"));
-    QCOMPARE(tlx::num(rig.st.Well_Distance), 0.0);
+    QCOMPARE(rig.c.Text18->text(), QStringLiteral("7"));
+    QCOMPARE(tlx::num(rig.st.Well_Distance), 7.0);
+    QCOMPARE(rig.st.Processed_Flag, int16_t(1));
 }
 
 void TstTlxFieldRecord::blanksInPath() {
@@ -328,7 +333,6 @@ void TstTlxFieldRecord::implausibleFileIsRefused() {
         f.write(junk);
     }
     rig.prompts.files = {F};
-    rig.prompts.inputs = {QStringLiteral("1")};
     const QImage before = rig.c.ecran1->image();
     rig.record->Command15_Click();
     QCOMPARE(fileBytes(F), junk);
@@ -336,7 +340,9 @@ void TstTlxFieldRecord::implausibleFileIsRefused() {
     QVERIFY(rig.prompts.messages().first().contains("not a plausible SU file"));
     QVERIFY(rig.prompts.messages().first().contains("The file is not loaded and has not been changed."));
     QCOMPARE(rig.c.ecran1->image(), before);
-    QVERIFY(rig.prompts.asked.last().contains("Enter the average distance"));
+    // The refusal ends the load: no distance question.
+    QCOMPARE(rig.prompts.asked.size(), 2);
+    QCOMPARE(rig.prompts.unscripted, 0);
     // Drawing it directly is refused the same way.
     rig.prompts.asked.clear();
     rig.screen->Display_Origine(F);

@@ -127,7 +127,7 @@ struct Rig {
         project->Display_Dromo_PS = log(QStringLiteral("Display_Dromo_PS"));
         project->Diagram_Tranche = log(QStringLiteral("Diagram_Tranche"));
         project->Load_Grid2 = [this](QString& p) { layers->Load_Grid2(p); };
-        project->Save_Grid2 = [this] { layers->Save_Grid2(); };
+        project->Save_Grid2 = [this](const QString& proposal) { layers->Save_Grid2(proposal); };
     }
 
     // A processed survey in `folder`: field, P and S files, a shot table of
@@ -232,22 +232,23 @@ void TstProject::saveThenReopen()
     const QList<QStringList> layerTable = suite::gridCells(*r.c.grid2);
     const QString tlx = d + QStringLiteral("/rec.TLX");
 
-    r.saveAs(tlx, d + QStringLiteral("/rec.CSV"), d + QStringLiteral("/rec_data.csv"));
+    r.saveAs(tlx, d + QStringLiteral("/rec.CSV"), d + QStringLiteral("/rec_Data.CSV"));
     QCOMPARE(r.prompts.asked,
              QStringList({saveLine(QStringLiteral("Select a Tellurix file"), tlx),
                           saveLine(QStringLiteral("Select a Tellurix Grid file"), d + QStringLiteral("/rec.CSV")),
+                          // proposed beside the project, where the project load looks
                           saveLine(QStringLiteral("Select a Data Grid (CSV file) "),
-                                   d + QStringLiteral("/rec_data.csv"))}));
+                                   d + QStringLiteral("/rec_Data.CSV"))}));
     QCOMPARE(readAll(tlx), (d + "/rec.su\r\n" + d + "/rec_P.su\r\n" + d + "/rec_S1.su\r\n" + d
                             + "/rec.CSV\r\n 50 \r\n")
                                .toUtf8());
     QCOMPARE(firstLine(d + QStringLiteral("/rec.CSV")), QByteArray("Channel,Rec./Trace,Depth,Channel"));
     QCOMPARE(readAll(d + QStringLiteral("/rec.CSV")).count("\r\n"), 7);
-    QCOMPARE(firstLine(d + QStringLiteral("/rec_data.csv")),
+    QCOMPARE(firstLine(d + QStringLiteral("/rec_Data.CSV")),
              QByteArray(",Depth,Layer,Tp,Ts,Vp,Vs,Density,Poisson,Shear M.,Young M.,Bulk M."));
     QCOMPARE(r.st.TLX_File, tlx);
     QCOMPARE(r.st.Shot_Grid_File, d + QStringLiteral("/rec.CSV"));
-    QCOMPARE(r.st.Grid2_File, d + QStringLiteral("/rec_data.csv"));
+    QCOMPARE(r.st.Grid2_File, d + QStringLiteral("/rec_Data.CSV"));
     QVERIFY(r.c.Command33->isEnabled());
     QVERIFY(!isRed(r.c.Command14));
     QVERIFY(r.window.windowTitle().startsWith(QStringLiteral("Tellurix 5.1:  ") + tlx + QStringLiteral("  ")));
@@ -263,7 +264,7 @@ void TstProject::saveThenReopen()
     QCOMPARE(r.st.S_SU_File, saved.S_SU_File);
     QCOMPARE(r.st.Shot_Grid_File, saved.Shot_Grid_File);
     QCOMPARE(r.st.Well_Distance, std::optional<double>(50.0));
-    QCOMPARE(r.st.Grid2_File, d + QStringLiteral("/rec_data.csv"));   // "_Data.CSV" met in any case
+    QCOMPARE(r.st.Grid2_File, d + QStringLiteral("/rec_Data.CSV"));
     QCOMPARE(r.st.Data_Folder, d + QLatin1Char('/'));
     QCOMPARE(r.st.Processed_Flag, int16_t(1));
     QCOMPARE(suite::gridCells(*r.c.grid), shots);

@@ -9,6 +9,7 @@
 #include "tellurix/ProgramState.h"
 #include "tellurix/screens/RecordPainter.h"
 #include "tellurix/screens/RecordScreens.h"
+#include "tellurix/screens/TimeScale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -40,7 +42,44 @@ private slots:
     void inversionNegatesOneTrace();
     void sScreenOverdrawAndClear();
     void redrawOfALargeRecordDrawsEveryTrace();
+    void timeLabelsLieWhollyInsideTheScale();
 };
+
+// The labels at both ends of a time scale are drawn whole: the last one (250
+// ms at the last sample of a 1000-sample record) has as many dark pixels as
+// the same text drawn on its own.
+void TstScreens::timeLabelsLieWhollyInsideTheScale()
+{
+    for (const int height : {365, 140}) {
+        QImage scale(47, height, QImage::Format_RGB32);
+        paintTimeScale(scale, 1, 1000, 250);
+        const int textLeft = int(std::nearbyint(3 * scale.width() / 10.0)) + 1;
+        auto dark = [](const QImage& img, const QRect& area) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    n += qGray(img.pixel(x, y)) < 128 ? 1 : 0;
+            return n;
+        };
+        QImage alone(200, 60, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        {
+            QPainter p(&alone);
+            QFont f = p.font();
+            f.setPointSizeF(7);
+            p.setFont(f);
+            p.drawText(QPoint(10, 30), timeLabelText(250));
+        }
+        const int whole = dark(alone, alone.rect());
+        QVERIFY(whole > 10);
+        // The rows of one line of text at the bottom: the last label only.
+        QFont f;
+        f.setPointSizeF(7);
+        const int rows = QFontMetrics(f, &scale).height() + 1;
+        const QRect bottom(textLeft, height - rows, scale.width() - textLeft, rows);
+        QCOMPARE(dark(scale, bottom), whole);
+    }
+}
 
 void TstScreens::drawsTheWindowTheWordsAndTheMarks()
 {

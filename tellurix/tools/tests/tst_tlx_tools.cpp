@@ -170,6 +170,18 @@ void TstTlxTools::launchersHelpBoxes()
     };
     l.connectSignals();
 
+    // No release page in the build configuration: the command says so and
+    // opens nothing.
+    QVERIFY(l.releaseAddress.isEmpty());
+    w.trigger("cfu");
+    QCOMPARE(w.prompts.asked,
+             QStringList({"message|Tellurix 5|Your Tellurix 5.1 version is 5.1.14",
+                          "message|Tellurix 5|Tellurix has no release page yet: updates cannot be checked, "
+                          "nothing is opened."}));
+    QVERIFY(rec.urls.empty());
+    // With one, the question comes and Yes opens it.
+    l.releaseAddress = "https://example.org/tellurix/releases";
+    w.prompts.asked.clear();
     w.prompts.answers = {suite::Answer::No};
     w.trigger("cfu");
     QCOMPARE(w.prompts.asked,
@@ -179,7 +191,7 @@ void TstTlxTools::launchersHelpBoxes()
     w.prompts.answers = {suite::Answer::Yes};
     w.trigger("cfu");
     QCOMPARE(int(rec.urls.size()), 1);
-    QCOMPARE(rec.urls[0].scheme(), QString("https"));
+    QCOMPARE(rec.urls[0], QUrl("https://example.org/tellurix/releases"));
 
     QTest::mouseClick(w.c.Command16, Qt::LeftButton);
     QCOMPARE(int(rec.starts.size()), 1);

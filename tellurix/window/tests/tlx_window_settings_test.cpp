@@ -80,11 +80,41 @@ TEST_F(Settings, SaveRewritesInPlaceAndKeepsOtherSections)
     ASSERT_TRUE(tlx::Save_Settings(s));
     EXPECT_EQ(read(), QByteArray("[other]\r\nkey=a;b\r\n[tellurix]\r\nspace=-5\r\n"
                                  "files1=/data/a b,c;d.tlx\r\nfiles2=\r\nfiles3=\r\nfiles4=\r\n"
-                                 "files5=\r\ndata=\r\nUnit= m/s\r\nUnit2=  m.\r\n"));
+                                 "files5=\r\ndata=\r\nUnit=\" m/s\"\r\nUnit2=\"  m.\"\r\n"));
     tlx::Program_State back;
     tlx::Load_Settings(back);
     EXPECT_EQ(back.Recent_Files[0], s.Recent_Files[0]);
     EXPECT_EQ(back.Time_Line_Spacing, -5);
+}
+
+// The unit labels keep their blanks from one run to the next: a value with
+// blanks at either end (or one in quotes) is written in double quotes, which
+// the reader removes; a file written without them reads as before.
+TEST_F(Settings, ValuesKeepTheirBlanksThroughSaveAndLoad)
+{
+    const QString labels[][2] = {{" m/s", "  m."}, {"  m/s", " m. "}, {" f/s", "  feet"}};
+    for (const auto& [velocity, depth] : labels) {
+        tlx::Program_State s;
+        s.Velocity_Unit = velocity;
+        s.Depth_Unit = depth;
+        s.Recent_Files[1] = QStringLiteral("\"quoted\"");
+        s.Data_Folder = QStringLiteral("/data/ with blank /");
+        ASSERT_TRUE(tlx::Save_Settings(s));
+        tlx::Program_State back;
+        tlx::Load_Settings(back);
+        EXPECT_EQ(back.Velocity_Unit, velocity);
+        EXPECT_EQ(back.Depth_Unit, depth);
+        EXPECT_EQ(back.Recent_Files[1], s.Recent_Files[1]);
+        EXPECT_EQ(back.Data_Folder, s.Data_Folder);
+    }
+    EXPECT_TRUE(read().contains("\r\nUnit2=\"  feet\"\r\n")) << read().constData();
+    EXPECT_TRUE(read().contains("\r\ndata=/data/ with blank /\r\n")) << read().constData();
+
+    write("[tellurix]\r\nUnit=  m/s\r\nUnit2=  m.\r\n");
+    tlx::Program_State old;
+    tlx::Load_Settings(old);
+    EXPECT_EQ(old.Velocity_Unit, QStringLiteral("m/s"));
+    EXPECT_EQ(old.Depth_Unit, QStringLiteral("m."));
 }
 
 TEST_F(Settings, DataFolderAloneTouchesNoOtherKey)

@@ -30,18 +30,16 @@
 #include <cmath>
 #include <memory>
 
+#include "WindowTestSupport.h"
+
 using namespace tlx;
+using window_test::readAll;
+using window_test::snapshot;
 using suite::Answer;
 
 namespace {
 
 const QString kSampleData = QStringLiteral(SUITE_SOURCE_DIR "/testdata/");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -80,15 +78,6 @@ QByteArray suRecord(int traces, int ns, int dt, int nsWord, int dtWord)
 }
 
 QByteArray suRecord(int traces, int ns, int dt) { return suRecord(traces, ns, dt, ns, dt); }
-
-// Every file of a folder (not its subfolders), by name.
-QMap<QString, QByteArray> snapshot(const QString& dir)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
-        files.insert(name, readAll(dir + QLatin1Char('/') + name));
-    return files;
-}
 
 // Answers written as text in the tables: "Yes", "No", "Ok", "Cancel".
 std::deque<Answer> answersOf(const QStringList& words)
@@ -140,13 +129,7 @@ class TstTlxBadFiles : public QObject {
     QString scripts_;   // batch files
     int cases_ = 0;
 
-    std::unique_ptr<SurveyDriver> newProgram()
-    {
-        auto d = std::make_unique<SurveyDriver>();
-        d->setModuleFolder(QStringLiteral(SUITE_BIN_DIR));
-        d->setScriptFolder(scripts_);
-        return d;
-    }
+    std::unique_ptr<SurveyDriver> newProgram() { return window_test::surveyDriver(scripts_); }
 
     QString newCaseFolder()
     {
@@ -234,11 +217,9 @@ private slots:
         QTest::addColumn<bool>("loads");
 
         const QStringList none;
-        // A refused record still leads to the distance question, as a cancelled
-        // file dialog does.
-        const QStringList distance{"~"};
+        // A refused record ends the load: no distance question follows.
         auto refused = [&](const char* name, const QByteArray& bytes, const QString& why) {
-            QTest::newRow(name) << bytes << QString() << none << distance << why << false;
+            QTest::newRow(name) << bytes << QString() << none << none << why << false;
         };
         refused("zero-length file", QByteArray(), QStringLiteral("0 bytes, too short"));
         refused("shorter than one header", suRecord(1, 50, 1000).left(100),
@@ -257,10 +238,10 @@ private slots:
             text += "depth,type,comment " + QByteArray::number(i) + "\r\n";
         refused("text file renamed .su", text, QStringLiteral("not a plausible SU file"));
         QTest::newRow("big-endian small.su")
-            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small.su") << none << distance
-            << QStringLiteral("not a plausible SU file") << false;
+            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small.su") << none << none
+            << QStringLiteral("the file looks big-endian") << false;
         QTest::newRow("small-lsb.su, dt 0 in its headers")
-            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small-lsb.su") << none << distance
+            << QByteArray() << QStringLiteral("equinor__segyio/test-data/small-lsb.su") << none << none
             << QStringLiteral("dt = 0") << false;
 
         // Records that load: no backup, no record-number repair, the grid filled,

@@ -149,7 +149,7 @@ private slots:
                               QStringLiteral("files2="), QStringLiteral("files3="),
                               QStringLiteral("files4="), QStringLiteral("files5="),
                               QStringLiteral("data="), QStringLiteral("space=25"),
-                              QStringLiteral("Unit= m/s"), QStringLiteral("Unit2=  m.")}));
+                              QStringLiteral("Unit=\" m/s\""), QStringLiteral("Unit2=\"  m.\"")}));
     }
 
     void quitYesYesSavesTheProjectFirst()
@@ -403,7 +403,13 @@ private slots:
             QCOMPARE(c.VScroll1->height(), c.EcranP->height());
             QCOMPARE(c.Echelle_P->x(), c.EcranP->x() + c.EcranP->width() + tlx::px(10));
             QCOMPARE(c.Echelle_S->height(), c.EcranS->height());
-            QCOMPARE(c.ecran1->size(), QSize(tlx::px(TW - 9000), tlx::px(TH - 2000)));
+            // The field screen: T.W - 9000 wide, less what it needs to stay on
+            // its tab beside the shot table.
+            QCOMPARE(c.ecran1->height(), tlx::px(TH - 2000));
+            QVERIFY(c.ecran1->width() <= tlx::px(TW - 9000));
+            QVERIFY(c.ecran1->width() >= tlx::px(TW - 9000) - 16);
+            QVERIFY(c.ecran1->geometry().right() < c.ecran1->parentWidget()->width());
+            QVERIFY(c.ecran1->x() > c.grid->geometry().right());
             QCOMPARE(c.Accueil->size(), QSize(tlx::px(TW - 3800), tlx::px(TH - 1300)));
             QCOMPARE(c.Label1->y(), c.Accueil->y() + c.Accueil->height() - tlx::px(400));
             const double half = (TW - 1000) / 2;

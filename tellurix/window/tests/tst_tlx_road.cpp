@@ -35,6 +35,8 @@
 #include <map>
 #include <memory>
 
+#include "WindowTestSupport.h"
+
 using namespace tlx;
 
 namespace {
@@ -151,13 +153,7 @@ class TstTlxRoad : public QObject {
 
     QString path(const char* name) const { return work_.filePath(QString::fromLatin1(name)); }
 
-    std::unique_ptr<SurveyDriver> newProgram()
-    {
-        auto d = std::make_unique<SurveyDriver>();
-        d->setModuleFolder(moduleFolder_);
-        d->setScriptFolder(work_.path());
-        return d;
-    }
+    std::unique_ptr<SurveyDriver> newProgram() { return window_test::surveyDriver(work_.path()); }
 
 private slots:
     void initTestCase()

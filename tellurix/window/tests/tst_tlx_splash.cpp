@@ -103,11 +103,30 @@ private slots:
         QCOMPARE(s->lblProductName2->text(), QStringLiteral("Tellurix"));
         QVERIFY(s->lblProductName2->x() < s->lblProductName->x());
         QVERIFY(s->lblProductName2->y() > s->lblProductName->y());
-        QVERIFY(s->lblVersion->text().startsWith(QStringLiteral("Version ")));
+        // One version: the one "Check for Update" tells.
+        QCOMPARE(s->lblVersion->text(), QStringLiteral("Version 5.1.14"));
         QCOMPARE(s->lblPlatform->text(), QStringLiteral("for Windows  32 - 64 bits"));
         QVERIFY(!s->Label4->text().isEmpty());
         QCOMPARE(s->Command1->toolTip(), QStringLiteral("Click here to start a new seismic line"));
         QVERIFY(!s->isModal());
+    }
+
+    // A fixed tool window: title and close button only, one size.
+    void fixedToolWindow()
+    {
+        MainWindow& w = start();
+        frmSplash* s = w.splash();
+        QVERIFY(s);
+        const Qt::WindowFlags f = s->windowFlags();
+        QCOMPARE(f & Qt::WindowType_Mask, Qt::Tool);
+        QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(f.testFlag(Qt::WindowTitleHint));
+        QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(s->minimumSize(), s->maximumSize());
+        QCOMPARE(s->size(), s->minimumSize());
+        QCOMPARE(s->parentWidget(), &w);
     }
 
     void exitEndsWithoutWritingSettings()

@@ -1,0 +1,24 @@
+// The digitizer's metafile picture reader on arbitrary bytes: it must refuse
+// or give a picture, never read past the buffer nor make a picture larger
+// than it allows.
+
+#include "conversion/digitizer/DigitPicture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QString error;
+    const QImage image = conv::readWmfBitmap(bytes, &error);
+    if (!image.isNull()) {
+        if (qint64(image.width()) * image.height() > conv::kMaxPicturePixels)
+            std::abort();
+        (void)image.pixel(image.width() - 1, image.height() - 1);
+    } else if (error.isEmpty()) {
+        std::abort();
+    }
+    return 0;
+}

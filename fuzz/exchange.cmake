@@ -1,0 +1,4 @@
+# The exchange part of the conversion utility: the KGS integer and floating
+# readers and the SU to KGS writer, and the SEG-Y sniffer.
+suite_fuzz(conv_kgs conversion_exchange)
+suite_fuzz(conv_segy_sniff conversion_exchange)
