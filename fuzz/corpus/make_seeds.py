@@ -146,3 +146,34 @@ write("fieldpainter", "points.bin", field_window(1, 5, 100, 1, 100, 10, 0, 256, 
 write("fieldpainter", "spans.bin", field_window(1, 4, 800, 1, 800, 20, 1, 120, 100, 0, 0) + samples(800, 4, 11))
 write("fieldpainter", "polygons.bin", field_window(-1, 3, 600, 10, 900, 10, 0, 90, 60, 2, 0x10)
       + samples(600, 3))
+
+# pressel3's section page: display type, two bytes of check boxes, the box
+# texts and two prompt answers as indices into its text tables, then the file.
+def section_boxes(kind, flags1, flags2, first, last, time_index):
+    # Text2, Text3 (trace table); Text4 Text5 Text6 Text7 Text9 Text10 Text12 Text15 Text17
+    # Text18 Text19 Text20 Text22 and the two answers (text table).
+    texts = [10, 11, time_index, 6, 6, 5, 2, 6, 1, 6, 6, 6, 2, 1, 4]
+    return u8(kind + 1) + u8(flags1) + u8(flags2) + u8(first) + u8(last) + bytes(texts)
+
+
+write("pressel3_section", "wiggle-area.su", section_boxes(0, 0b10000101, 0b10, 0, 3, 21) + rec)
+write("pressel3_section", "colour-diagrams.su", section_boxes(3, 0b11111001, 0b11, 0, 2, 21) + small)
+write("pressel3_section", "grey-nonfinite.su", section_boxes(4, 0b10000011, 0b00, 0, 3, 12) + bad)
+write("pressel3_section", "cut.su", section_boxes(5, 0b00001101, 0b01, 2, 0, 21) + cut)
+
+# The programs' settings files: the reader, then the file.
+write("settings", "digitizer.ini", u8(0) + b"[Digitizalisation]\r\nF1=/pics/a.bmp\r\nP2=-5\r\nP5=20\r\n"
+      b"P6=3\r\nP7=2.5\r\nP8=65535\r\n")
+write("settings", "voltrin.ini", u8(1) + b"[Tools]\r\nGain=25\r\nZoom=1\r\nPolarity=2\r\n[Options]\r\n"
+      b"Zoom_Size=4\r\nDisplay=5\r\nFilm_Ratio=1\r\nSave_FBP_Auto=1\r\n")
+write("settings", "tellurix.ini", u8(2) + b"[tellurix]\r\nfiles1=/data/a.tlx\r\nfiles2=\r\ndata=/data/\r\n"
+      b"space=12.5\r\nvelocity=km/s\r\ndepth= ft \r\n")
+write("settings", "pressel3.ini", u8(3) + b"[Draw_Parameter]\r\nLarge_plot=2000\r\nHaut_plot=1500\r\negal=1\r\n"
+      b"[VISUAL_RASK]\r\nLangue=F\r\n")
+write("settings", "colours.ini", u8(4) + b"[VISUAL_RASK]\r\n" + b"".join(
+    b"Amplitude%d= %d\r\n" % (k, 65793 * (k * 15)) for k in range(1, 17)))
+
+# The SEG-Y window's test display: scale, width, height, channels, then the file.
+write("conv_wiggle", "record.su", f64(2.0) + rng(240, 1) + rng(120, 1) + rng(4, 1) + rec)
+write("conv_wiggle", "nonfinite.su", f64(float("inf")) + rng(60, 1) + rng(300, 1) + rng(2, 1) + bad)
+write("conv_wiggle", "small-lsb.su", f64(0.5) + rng(400, 1) + rng(50, 1) + rng(64, 1) + small)
