@@ -4,6 +4,10 @@
 #   tools/fuzz.sh                 every target, 30 s each
 #   tools/fuzz.sh all 10          every target, 10 s each
 #   tools/fuzz.sh ini 3600        one target for an hour
+#   FUZZ_BUDGET=600 tools/fuzz.sh all 30
+#                                 every target for at most 30 s, fewer when
+#                                 targets x seconds / parallel runs would pass
+#                                 600 s (never below FUZZ_MIN_SECONDS, 10)
 # Fails on any crash, sanitizer report, leak, or an input that takes longer
 # than 5 s. Uses the clang build of tools/sanitize.sh (${SAN_BUILD_DIR:-build-san})
 # and builds there only what is out of date. What an input found is kept in
@@ -15,9 +19,7 @@ seconds=${2:-30}
 source "$(dirname "${BASH_SOURCE[0]}")/sanbuild.sh"
 
 fuzz_dir=$SAN_BUILD_DIR/fuzz
-if [[ ! -f $fuzz_dir/targets.txt ]]; then
-    cmake "$SAN_BUILD_DIR" > /dev/null
-fi
+cmake "$SAN_BUILD_DIR" > /dev/null      # the target list of every fuzz/<area>.cmake, fresh
 mapfile -t targets < <(grep -v '^$' "$fuzz_dir/targets.txt")
 if [[ $target != all ]]; then
     if ! printf '%s\n' "${targets[@]}" | grep -qx -- "$target"; then
@@ -26,6 +28,14 @@ if [[ $target != all ]]; then
     fi
     targets=("$target")
 fi
+# A total time budget (wall clock, for CI): shrink the time per target so that
+# all targets, SAN_JOBS at a time, fit in it.
+if [[ -n ${FUZZ_BUDGET:-} ]]; then
+    share=$(( FUZZ_BUDGET * SAN_JOBS / ${#targets[@]} ))
+    (( share >= ${FUZZ_MIN_SECONDS:-10} )) || share=${FUZZ_MIN_SECONDS:-10}
+    (( share >= seconds )) || seconds=$share
+fi
+echo "fuzz: ${#targets[@]} target(s), ${seconds} s each, ${SAN_JOBS} at a time"
 cmake --build "$SAN_BUILD_DIR" -j "$SAN_JOBS" --target "${targets[@]/%/_fuzz}"
 
 # libFuzzer prints the report itself; leaks in system libraries are suppressed.
