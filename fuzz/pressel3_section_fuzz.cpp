@@ -26,11 +26,12 @@
 
 namespace {
 
-// Plain, odd and out-of-range numbers; the trace range keeps to small ones so
-// an input stays fast.
+// Plain, odd and out-of-range numbers. The trace range keeps to small ones:
+// the page has a label and a trace for every trace of the range, inside the
+// file or beyond it, so a range of 2^31 traces runs for hours.
 const char* const kTexts[] = {"", "0", "1", "2", "3", "5", "10", "24", "-1", "100", "180", "250", "1000",
                               "0.5", "1e999", "-5", "abc", "32767", "2147483648", "7.5", "-1e308", "60"};
-const char* const kTraces[] = {"1", "2", "3", "6", "12", "24", "0", "-1", "abc", "", "1e999", "2147483648"};
+const char* const kTraces[] = {"1", "2", "3", "6", "12", "24", "0", "-1", "abc", "", "40", "2.5"};
 
 template <size_t N>
 QString pick(fuzz::Input& in, const char* const (&table)[N])
