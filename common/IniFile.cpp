@@ -308,8 +308,14 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         for (const Line& l : lines_)
             all += l.text;
         encodeWindows1252(all, &ok);
-        if (!ok)
-            latin_ = false;  // a character outside Windows-1252: the file becomes UTF-8
+        // A character outside Windows-1252, or Windows-1252 bytes that would
+        // read back as UTF-8 (the bytes that were not UTF-8 went with the old
+        // value): the file becomes UTF-8, with the same text.
+        TextEncoding reads = TextEncoding::Windows1252;
+        if (ok)
+            decodeText(serialize(), &reads);
+        if (!ok || reads == TextEncoding::Utf8)
+            latin_ = false;
     }
 
     QSaveFile out(path_);

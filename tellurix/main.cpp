@@ -53,21 +53,25 @@ int main(int argc, char* argv[])
     if (parser.isSet(noSplash))
         if (QWidget* start = window.splash())
             start->close();
-    if (parser.isSet(open)) {
-        window.state().TLX_File = QFileInfo(parser.value(open)).absoluteFilePath();
-        program.project().Load_TLX();
-    }
-    if (parser.isSet(tab)) {
-        bool ok = false;
-        const int n = parser.value(tab).toInt(&ok);
-        if (ok && n >= 0 && n < window.controls().SSTab1->count())
-            window.controls().SSTab1->setCurrentIndex(n);
-    }
+    // The quit timer runs first and the project loads from the event loop, so
+    // that a quit also ends a message box shown while the project loads.
     if (parser.isSet(quitAfter)) {
         bool ok = false;
         const int ms = parser.value(quitAfter).toInt(&ok);
         if (ok && ms >= 0)
             QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
     }
+    QTimer::singleShot(0, &window, [&] {
+        if (parser.isSet(open)) {
+            window.state().TLX_File = QFileInfo(parser.value(open)).absoluteFilePath();
+            program.project().Load_TLX();
+        }
+        if (parser.isSet(tab)) {
+            bool ok = false;
+            const int n = parser.value(tab).toInt(&ok);
+            if (ok && n >= 0 && n < window.controls().SSTab1->count())
+                window.controls().SSTab1->setCurrentIndex(n);
+        }
+    });
     return app.exec();
 }

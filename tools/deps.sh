@@ -28,6 +28,9 @@ if ((${#missing[@]})); then
     "${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" < /dev/null
 fi
 
+# SUITE_DEPS_ONLY=1: packages only (the sanitizer and fuzz scripts build elsewhere).
+[[ ${SUITE_DEPS_ONLY:-} == 1 ]] && return 0
+
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$(nproc)"

@@ -138,6 +138,18 @@ TEST_F(IniTest, LineEndsAndEncodingAreKept)
     ASSERT_TRUE(b.writeString("S", "Name", QString::fromUtf8("thé")));
     EXPECT_EQ(readAll(ansi), QByteArray("[S]\r\nName=th\xe9\r\nEuro=\x80\r\n"));
 
+    // A Windows-1252 file whose only byte that is not UTF-8 goes with the
+    // written value: its other text would read back as UTF-8 ("\xC3\xA9" as
+    // "\u00e9" instead of "\u00c3\u00a9"), so it becomes UTF-8, text unchanged.
+    const QString mixed = dir.filePath("mixed.ini");
+    writeAll(mixed, "[S]\r\nName=caf\xe9\r\nOdd=\xC3\xA9t\xC3\xA9\r\n");
+    IniFile m(mixed);
+    const QString odd = m.readString("S", "Odd");
+    EXPECT_EQ(odd, QString::fromUtf8("\u00c3\u00a9t\u00c3\u00a9"));
+    ASSERT_TRUE(m.writeString("S", "Name", "tea"));
+    EXPECT_EQ(IniFile(mixed).readString("S", "Odd"), odd);
+    EXPECT_EQ(IniFile(mixed).readString("S", "Name"), QStringLiteral("tea"));
+
     // UTF-8 with a byte-order mark
     const QString utf = dir.filePath("utf.ini");
     writeAll(utf, "\xEF\xBB\xBF[S]\r\nName=caf\xC3\xA9\r\n");

@@ -27,7 +27,7 @@ QPoint WiggleFrame::pixel(double u, double v) const
 {
     const double ux = unitsPerPixelX();
     const double uy = unitsPerPixelY();
-    auto clamp = [](double p) { return int(std::lround(std::clamp(p, -1e9, 1e9))); };
+    auto clamp = [](double p) { return std::isnan(p) ? 0 : int(std::lround(std::clamp(p, -1e9, 1e9))); };
     return QPoint(ux > 0 ? clamp(u / ux) : 0, uy > 0 ? clamp(v / uy) : 0);
 }
 
@@ -35,6 +35,7 @@ WiggleTrace wiggleTrace(const std::vector<float>& samples, int i, const WiggleFr
                         WiggleCarry& carry)
 {
     WiggleTrace t;
+    const double gain = std::isfinite(scale) ? scale : 0.0;   // refused like a bad number: flat
     double maximum = 0;
     for (float s : samples)
         if (std::isfinite(s))
@@ -47,7 +48,7 @@ WiggleTrace wiggleTrace(const std::vector<float>& samples, int i, const WiggleFr
     t.line.reserve(qsizetype(samples.size()));
     for (size_t k = 1; k <= samples.size(); ++k) {
         const double s = std::isfinite(samples[k - 1]) ? samples[k - 1] : 0.0;
-        const double a = scale * carry.normalisation * s;
+        const double a = gain * carry.normalisation * s;
         const QPoint p = frame.pixel(zero + a, double(k));
         const int y = p.y();
         if (k == 1 && a > 0)

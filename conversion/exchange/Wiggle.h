@@ -10,7 +10,9 @@
 // with no positive sample keeps the previous trace's factor, 0 before the
 // first) and multiplied by the scale: with scale 2 the largest sample reaches
 // one column right of the zero line. Positive lobes are filled; a lobe still
-// open after the last sample is not. The last amplitude and the open-lobe mark
+// open after the last sample is not. A scale that is not a finite number
+// counts 0 (every trace flat), as a box holding no number does; non-finite
+// samples count 0. The last amplitude and the open-lobe mark
 // carry over from one trace to the next.
 
 #include <QPoint>

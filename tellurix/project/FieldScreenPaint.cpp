@@ -1,5 +1,7 @@
 #include "tellurix/project/FieldScreenPaint.h"
 
+#include "common/FiniteSamples.h"
+
 #include <QPainter>
 #include <QPoint>
 
@@ -23,8 +25,10 @@ QColor fieldFillColour(int duse) {
 
 namespace {
 
-// Nearest whole pixel, halves away from zero (as lround), kept in int range.
+// Nearest whole pixel, halves away from zero (as lround), kept in int range;
+// NaN gives 0.
 inline int px(double v) {
+    if (!(v == v)) return 0;
     v = v < -1e9 ? -1e9 : v;
     v = v > 1e9 ? 1e9 : v;
     return int(v + std::copysign(0.5, v));
@@ -94,6 +98,7 @@ void paintSpans(QImage& image, const FieldWindow& w, const FieldTraceSource& sou
     const double xScale = ls > fs ? double(W) / double(ls - fs) : 0.0;
     const qint64 bands = w.lastTrace - w.firstTrace + 1;
     const double yScale = double(H) / (400.0 * double(bands));
+    const double gain = suite::finiteOrZero(w.gain);
 
     // The samples of each pixel column: column j holds samples bounds[j] ..
     // bounds[j + 1] - 1, at x = colX[j]. The same for every trace.
@@ -111,7 +116,7 @@ void paintSpans(QImage& image, const FieldWindow& w, const FieldTraceSource& sou
     const std::size_t nCols = colX.size();
 
     // Per column: the smallest and largest amplitude, and the wiggle span.
-    std::vector<float> lo(nCols), hi(nCols);
+    std::vector<double> lo(nCols), hi(nCols);
     std::vector<int> wy0(nCols), wy1(nCols), wyTop(nCols);
 
     std::vector<float> s;
@@ -123,6 +128,7 @@ void paintSpans(QImage& image, const FieldWindow& w, const FieldTraceSource& sou
             s.clear();
             duse = 0;
         }
+        suite::zeroNonFinite(s.data(), s.size());
         const QRgb fill = fieldFillColour(duse).rgb();
         const int n = int(s.size());
         const bool inside = fs >= 1 && ls <= n;   // every shown sample exists
@@ -152,7 +158,7 @@ void paintSpans(QImage& image, const FieldWindow& w, const FieldTraceSource& sou
             for (float v : s) m = v > m ? v : m;
         }
         if (m != 0.0f) f = 200.0 / double(m);
-        const double factor = f * w.gain;
+        const double factor = f * gain;
 
         // Clipping, when on, works sample by sample: the columns then hold
         // scaled amplitudes; otherwise raw ones, scaled below.
@@ -160,7 +166,7 @@ void paintSpans(QImage& image, const FieldWindow& w, const FieldTraceSource& sou
         if (!inside || w.clip) {
             scale = 1.0;
             auto amp = [&](int k) {
-                double a = (k >= 1 && k <= n) ? double(s[std::size_t(k - 1)]) * factor : 0.0;
+                double a = (k >= 1 && k <= n) ? suite::finiteOrZero(double(s[std::size_t(k - 1)]) * factor) : 0.0;
                 if (w.clip && (a > 200.0 || a < -200.0)) a = a > 0 ? 160.0 : -160.0;
                 return a;
             };
@@ -171,12 +177,12 @@ void paintSpans(QImage& image, const FieldWindow& w, const FieldTraceSource& sou
                     l = a < l ? a : l;
                     h = a > h ? a : h;
                 }
-                lo[j] = float(l);
-                hi[j] = float(h);
+                lo[j] = l;
+                hi[j] = h;
             }
         }
         const double first = [&] {
-            double a = (fs >= 1 && fs <= n) ? double(s[std::size_t(fs - 1)]) * factor : 0.0;
+            double a = (fs >= 1 && fs <= n) ? suite::finiteOrZero(double(s[std::size_t(fs - 1)]) * factor) : 0.0;
             if (w.clip && (a > 200.0 || a < -200.0)) a = a > 0 ? 160.0 : -160.0;
             return a;
         }();
@@ -192,7 +198,7 @@ void paintSpans(QImage& image, const FieldWindow& w, const FieldTraceSource& sou
         int prevLo = yOf(first), prevHi = prevLo;
         std::size_t lobeStart = 0;
         for (std::size_t j = 0; j < nCols; ++j) {
-            double l = lo[j] * scale, h = hi[j] * scale;
+            double l = suite::finiteOrZero(lo[j] * scale), h = suite::finiteOrZero(hi[j] * scale);
             if (l > h) std::swap(l, h);
             const int yLo = yOf(l), yHi = yOf(h);
             const double rep = h > 0 ? h : l;
@@ -248,6 +254,7 @@ FieldPaintStats paintFieldRecord(QImage& image, const FieldWindow& w, const Fiel
     b.lobe.reserve(std::size_t(decimate ? 2 * W + 4 : shown + 4));
     b.line.reserve(std::size_t(decimate ? 2 * W + 4 : shown + 2));
 
+    const double gain = suite::finiteOrZero(w.gain);
     std::vector<float> s;
     double f = 0.0;
     for (qint64 i = w.firstTrace; i <= w.lastTrace; ++i) {
@@ -257,12 +264,13 @@ FieldPaintStats paintFieldRecord(QImage& image, const FieldWindow& w, const Fiel
             s.clear();
             duse = 0;
         }
+        suite::zeroNonFinite(s.data(), s.size());
         p.setBrush(fieldFillColour(duse));
         float m = 0.0f;
         for (float v : s)
             if (v > m) m = v;
         if (m != 0.0f) f = 200.0 / double(m);
-        const double factor = f * w.gain;
+        const double factor = f * gain;
         const double base = 400.0 * double(i - w.firstTrace) + 200.0;
         b.y0 = px(base * yScale);
         b.lobe.clear();
@@ -270,7 +278,7 @@ FieldPaintStats paintFieldRecord(QImage& image, const FieldWindow& w, const Fiel
         const int n = int(s.size());
         auto amp = [&](int k) {   // k 1-based
             const double v = (k >= 1 && k <= n) ? double(s[std::size_t(k - 1)]) : 0.0;
-            double a = v * factor;
+            double a = suite::finiteOrZero(v * factor);
             if (w.clip && std::fabs(a) > 200.0) a = a > 0 ? 160.0 : -160.0;
             return a;
         };

@@ -9,6 +9,8 @@
 // a positive amplitude moves the point down. Per trace the largest positive
 // sample reaches 200 units at gain 1; a trace without a positive sample keeps
 // the factor of the trace above it. With clipping on, |a| > 200 becomes +-160.
+// A NaN or infinite sample is drawn as 0, a gain that is not finite as 0, and
+// so is an amplitude whose scaling overflows (as on the record screens).
 //
 // When a trace has more samples than the image has pixel columns, the samples
 // of each column are reduced to their smallest and largest amplitude (the

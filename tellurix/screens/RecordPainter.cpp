@@ -1,5 +1,7 @@
 #include "tellurix/screens/RecordPainter.h"
 
+#include "common/FiniteSamples.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -128,6 +130,7 @@ void RecordPainter::drawTrace(int trace, const float* samples, int ns, int first
 {
     if (!valid_ || samples == nullptr || ns <= 0)
         return;
+    samples = suite::finiteSamples(samples, static_cast<std::size_t>(ns), finite_);
     const double pick = firstBreakWord / 10.0;
     const QRgb traceColour =
         (view_.wiggleOnly ? screen_colors::wiggle()
@@ -149,7 +152,7 @@ void RecordPainter::drawTrace(int trace, const float* samples, int ns, int first
             factor_ = 200.0 / m + 0.00001;
         factorSet_ = true;
     }
-    const double k = (view_.reversePolarity ? -1.0 : 1.0) * factor_ * view_.gain;
+    const double k = (view_.reversePolarity ? -1.0 : 1.0) * factor_ * suite::finiteOrZero(view_.gain);
     const bool clip = view_.clip;
     auto amplitude = [k, clip](float sample) {
         double a = k * sample;

@@ -17,6 +17,8 @@
 // from where it opens to where it closes (a lobe still open at the last sample
 // of the window is not filled). The cost is one min/max pass over the samples
 // and a few operations per pixel row.
+//
+// A NaN or infinite sample is drawn as 0, a gain that is not finite as 0.
 
 #include "common/ScanlineRaster.h"
 
@@ -114,6 +116,9 @@ private:
     // Pixel rows of the sample window, shared by all traces.
     std::vector<Run> runs_;
     int runsFrom_ = 0, runsTo_ = -1;
+
+    // The current trace with its non-finite samples as 0, when it has any.
+    std::vector<float> finite_;
 
     // Coverage of the current trace's line, and the rows its lobes fill.
     std::vector<int> lo_, hi_;

@@ -123,6 +123,13 @@ bool writeHeaderWord(const QString& path, qint64 trace, qint64 ns, qint64 ntr, i
     }
     if (trace < 1 || trace > std::min(ntr, count))
         return fail(QStringLiteral("%1: trace %2 does not exist (%3 traces)").arg(path).arg(trace).arg(ntr));
+    // A negative ns gives no trace positions: only the first trace's header,
+    // where ns itself is mended, lies where it is whatever ns says.
+    if (ns < 0 && trace != 1)
+        return fail(QStringLiteral("%1: ns %2 in the first trace header gives no trace positions: "
+                                   "only the first trace can be written")
+                        .arg(path)
+                        .arg(ns));
     const int width = suite::wordWidth(w->type);
     const qint64 offset = headerWordOffset(trace, ns, word);
     if (offset < 0 || offset + width > size)

@@ -42,7 +42,8 @@ bool readHeaderTrace(suite::SuFile& file, qint64 trace, qint64 ns, HeaderTraceWo
 // `trace` of the file at `path`. Refused (false, *error set, file unchanged)
 // when the word number is outside 1 to 86, the value does not fit the type,
 // the file is missing, its first trace no longer has
-// the ns the caller took, or the trace lies outside 1 to min(traceCount, ntr)
+// the ns the caller took, the trace lies outside 1 to min(traceCount, ntr),
+// or ns is negative and the trace is not the first
 // or past the end of the file.
 bool writeHeaderWord(const QString& path, qint64 trace, qint64 ns, qint64 ntr, int word,
                      double v, QString* error = nullptr);

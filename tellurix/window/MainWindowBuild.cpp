@@ -105,8 +105,7 @@ suite::PictureBox* pictureBox(QWidget* parent, const char* name)
 
 QChartView* chart(QWidget* parent, const char* name)
 {
-    auto* v = make<QChartView>(parent, name);
-    v->setChart(new QChart());
+    auto* v = make<QChartView>(parent, name);   // with its own chart, deleted with the view
     v->setRenderHint(QPainter::Antialiasing, true);
     v->hide();   // shown by the tab procedure while its tab is current
     return v;

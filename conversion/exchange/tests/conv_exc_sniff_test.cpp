@@ -30,7 +30,7 @@ SegySniff sniffBytes(const QByteArray& bytes)
 }
 
 // A record of `count` traces of `ns` 4-byte samples: binary words and the
-// first trace's ns and dt in the given byte order.
+// first trace's ns and dt in the given byte order (no trace: the reel header alone).
 QByteArray record(bool bigEndian, int format, int hns, int traceNs, int traceDt, int count, int ns)
 {
     QByteArray b(3600 + count * (240 + 4 * ns), '\0');
@@ -42,8 +42,10 @@ QByteArray record(bool bigEndian, int format, int hns, int traceNs, int traceDt,
     put(3216, 1000);
     put(3220, hns);
     put(3224, format);
-    put(3600 + 114, traceNs);
-    put(3600 + 116, traceDt);
+    if (count > 0) {
+        put(3600 + 114, traceNs);
+        put(3600 + 116, traceDt);
+    }
     return b;
 }
 

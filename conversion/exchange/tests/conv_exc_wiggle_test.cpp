@@ -94,6 +94,24 @@ TEST(Wiggle, LongTracesAndBadSamples)
     EXPECT_EQ(t.line.back().y(), 300);
 }
 
+TEST(Wiggle, NonFiniteScaleDrawsFlatLikeABadNumber)
+{
+    // A scale box beyond the double range reads as infinity: times a trace
+    // without a factor (0) that is NaN, which must not reach a pixel.
+    for (double scale : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()}) {
+        WiggleCarry carry;
+        const auto first = wiggleTrace({0, -3, -1}, 2, kFrame, scale, carry);
+        const auto second = wiggleTrace({0, 4, 0}, 3, kFrame, scale, carry);
+        for (const QPoint& p : first.line)
+            EXPECT_EQ(p.x(), 30) << scale;
+        for (const QPoint& p : second.line)
+            EXPECT_EQ(p.x(), 50) << scale;
+        EXPECT_TRUE(second.lobes.empty()) << scale;
+    }
+    EXPECT_EQ(kFrame.pixel(std::numeric_limits<double>::quiet_NaN(), 1), QPoint(0, 4));
+}
+
 TEST(Wiggle, Readout)
 {
     EXPECT_EQ(conv::wiggleReadout(45, 101, 4000), " 404 ms Trace= 2");

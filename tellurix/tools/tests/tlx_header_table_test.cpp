@@ -181,6 +181,9 @@ TEST(HeaderWordWrite, RefusalsChangeNothing)
     const QByteArray good = makeSuBytes(3, 10);
     QByteArray noDt = good;
     qToLittleEndian<qint16>(0, noDt.data() + 116);
+    // ns below 0: traces of 36 bytes, so "trace 2" would lie inside trace 1's header
+    QByteArray negativeNs = good;
+    qToLittleEndian<qint16>(-51, negativeNs.data() + 114);
     struct Case { const char* why; QByteArray file; qint64 trace; int ns; int word; double v; };
     const Case cases[] = {
         {"16-bit overflow", good, 1, 10, 86, 40000},
@@ -191,6 +194,7 @@ TEST(HeaderWordWrite, RefusalsChangeNothing)
         {"word 0", good, 1, 10, 0, 1},
         {"word 87", good, 1, 10, 87, 1},
         {"ns changed since the choice", good, 1, 20, 86, 1},
+        {"trace 2 of a file with ns below 0", negativeNs, 2, -51, 86, 1},
     };
     for (const Case& c : cases) {
         const QString path = writeFile(dir, QStringLiteral("x.su"), c.file);
@@ -204,6 +208,13 @@ TEST(HeaderWordWrite, RefusalsChangeNothing)
         const QString path = writeFile(dir, QStringLiteral("nodt.su"), noDt);
         QString error;
         ASSERT_TRUE(writeHeaderWord(path, 1, 10, 3, 40, 250, &error)) << qPrintable(error);
+        EXPECT_EQ(readAll(path), good);
+    }
+    // and so can the ns of the first trace
+    {
+        const QString path = writeFile(dir, QStringLiteral("negns.su"), negativeNs);
+        QString error;
+        ASSERT_TRUE(writeHeaderWord(path, 1, -51, 3, 39, 10, &error)) << qPrintable(error);
         EXPECT_EQ(readAll(path), good);
     }
     const QString missing = dir.filePath(QStringLiteral("missing.su"));

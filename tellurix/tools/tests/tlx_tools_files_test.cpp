@@ -134,9 +134,8 @@ TEST_F(TlxToolsRewrite, PartTraceAtTheEndKeepsItsLength)
         ASSERT_TRUE(clearFirstBreaks(f).ok);
         const QByteArray after = readBytes(f);
         ASSERT_EQ(after.size(), bytes.size()) << tail;
-        const qint16 tailWord = suite::getInt16LE(after, 3 * 272 + suite::su::FirstBreak);
         if (tail >= 224)
-            EXPECT_EQ(tailWord, 0);
+            EXPECT_EQ(suite::getInt16LE(after, 3 * 272 + suite::su::FirstBreak), 0);
         const int kept = std::min(tail, 222);
         EXPECT_EQ(after.mid(3 * 272, kept), bytes.mid(3 * 272, kept)) << tail;
         if (tail < 224)
