@@ -6,6 +6,7 @@
 // start-up (and after the project load); --no-splash closes the start window
 // after start-up.
 
+#include "common/CommandLine.h"
 #include "common/Prompts.h"
 #include "tellurix/Version.h"
 #include "tellurix/project/Project.h"
@@ -28,14 +29,11 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Borehole seismic surveys"));
     parser.addHelpOption();
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("End after <ms> milliseconds."),
-                                       QStringLiteral("ms"));
+    const QCommandLineOption quitAfter = suite::addQuitAfterOption(parser);
     const QCommandLineOption tab(QStringLiteral("tab"), QStringLiteral("Select tab <n> (0 to 6)."),
                                  QStringLiteral("n"));
     const QCommandLineOption noSplash(QStringLiteral("no-splash"),
                                       QStringLiteral("Close the start window after start-up."));
-    parser.addOption(quitAfter);
     parser.addOption(tab);
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("Load the survey project <project> (a TLX file)."),
@@ -55,23 +53,14 @@ int main(int argc, char* argv[])
             start->close();
     // The quit timer runs first and the project loads from the event loop, so
     // that a quit also ends a message box shown while the project loads.
-    if (parser.isSet(quitAfter)) {
-        bool ok = false;
-        const int ms = parser.value(quitAfter).toInt(&ok);
-        if (ok && ms >= 0)
-            QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
-    }
+    suite::armQuitAfter(parser, quitAfter);
     QTimer::singleShot(0, &window, [&] {
         if (parser.isSet(open)) {
             window.state().TLX_File = QFileInfo(parser.value(open)).absoluteFilePath();
             program.project().Load_TLX();
         }
-        if (parser.isSet(tab)) {
-            bool ok = false;
-            const int n = parser.value(tab).toInt(&ok);
-            if (ok && n >= 0 && n < window.controls().SSTab1->count())
-                window.controls().SSTab1->setCurrentIndex(n);
-        }
+        if (const auto n = suite::intOption(parser, tab, 0, window.controls().SSTab1->count() - 1))
+            window.controls().SSTab1->setCurrentIndex(*n);
     });
     return app.exec();
 }

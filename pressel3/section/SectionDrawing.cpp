@@ -139,6 +139,14 @@ SectionDrawing::Outcome SectionDrawing::DoDocument(ParameterBoxes& boxes)
                          suite::Icon::Critical);
         return Outcome::TooWide;
     }
+    // A range of more traces than the plot has twips draws nothing a printer
+    // can show, and a range of millions would label and lay out each of them.
+    if (count > std::max(1, st_.Plot_Width)) {
+        prompts_.message(kTitle,
+                         QStringLiteral(" Too many traces for this plot width, correct the trace range"),
+                         suite::Icon::Critical);
+        return Outcome::TooManyTraces;
+    }
     // 8.
     page_.startDoc();
     page_.setBrushStyle(1);

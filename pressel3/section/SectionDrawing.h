@@ -31,6 +31,7 @@ public:
         NoFile,      // no SU file chosen: nothing happened
         Cancelled,   // a size prompt was cancelled: the old page stays
         TooWide,     // the plot is wider than the paper: the old page stays
+        TooManyTraces, // more traces in the range than twips across the plot: the old page stays
         Drawn,
         Stopped,     // a stop request ended the trace loop (the page holds what was drawn)
     };

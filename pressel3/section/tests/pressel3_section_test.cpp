@@ -80,6 +80,22 @@ TEST(Pressel3Section, PlotWidthAgainstThePaperAndAskedSizes)
               QStringList("message|" + kTitle + "| Your plot width is too large, correct size page or profile width"));
     EXPECT_EQ(r.prompts.icons.back(), suite::Icon::Critical);
 
+    // a trace range wider than the plot's twips (a typo such as 1e999 reads
+    // as 2^31 - 1 traces) is refused, the old page kept
+    r.boxes.Text4 = "100";                         // 5670 twips
+    r.boxes.Text2 = "1";
+    for (const char* last : {"5671", "1e999"}) {
+        r.prompts.asked.clear();
+        r.boxes.Text3 = last;
+        EXPECT_EQ(r.draw(), Outcome::TooManyTraces) << last;
+        EXPECT_EQ(r.page.items().size(), drawn);
+        EXPECT_EQ(r.prompts.asked, QStringList("message|" + kTitle
+                                               + "| Too many traces for this plot width, correct the trace range"));
+    }
+    r.boxes.Text3 = "5670";                        // one trace a twip, blank past the file's end
+    ASSERT_EQ(r.draw(), Outcome::Drawn);
+    r.boxes.Text3 = "4";
+
     r.prompts.asked.clear();
     r.boxes.Text4 = "0";
     r.boxes.Text5 = "";
