@@ -11,6 +11,7 @@
 //              bytes (1, 2, 4, 3 = the header's)
 //   byte 6     DZT divisor (signed; 0 -> 1)
 //   byte 7     trace spacing in tenths (signed)
+#include "RecorderFuzz.h"
 #include "conversion/recorders/decoders/RadarDecoders.h"
 
 #include <QBuffer>
@@ -18,19 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-class CountingSink final : public rec::TraceSink {
-public:
-    bool put(const QByteArray& header, const std::vector<float>& samples) override
-    {
-        bytes += header.size() + 4 * qint64(samples.size());
-        return true;
-    }
-    qint64 bytes = 0;
-};
-
-} // namespace
+using fuzz::CountingSink;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -9,24 +9,13 @@
 //   byte 4     sample type (modulo 3: int16, int32, float)
 //   bytes 5-6  file header size (little-endian)
 //   byte 7     trace header size
+#include "RecorderFuzz.h"
 #include "conversion/recorders/decoders/SeismographDecoders.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-class CountingSink final : public rec::TraceSink {
-public:
-    bool put(const QByteArray& header, const std::vector<float>& samples) override
-    {
-        bytes += header.size() + 4 * qint64(samples.size());
-        return true;
-    }
-    qint64 bytes = 0;
-};
-
-} // namespace
+using fuzz::CountingSink;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -241,14 +241,7 @@ void Dzt::Choix_IP()
 
 void Dzt::Choix_OP()
 {
-    CmDialog2& d = hub_.dialog();
-    d.Flags = CmDialog2::Flag_MultiSelect;
-    if (const auto path = chooseOutput(QStringLiteral("SU file selection"),
-                                       QStringLiteral("SU file |*.SU|All files|*.*|"), QStringLiteral("*.SU"),
-                                       state().Work_Folder)) {
-        Text2->setText(*path);
-        state().Output_File = *path;
-    }
+    chooseRadarOutput(Text2);
 }
 
 void Dzt::Text8_Change()

@@ -170,16 +170,21 @@ void Dt1::Choix_IP()
         Text4->setText(suite::plainNumberText(*spacing));
 }
 
-void Dt1::Choix_OP()
+void RadarWindow::chooseRadarOutput(QLineEdit* box)
 {
     CmDialog2& d = hub_.dialog();
     d.Flags = CmDialog2::Flag_MultiSelect;
     if (const auto path = chooseOutput(QStringLiteral("SU file selection"),
                                        QStringLiteral("SU file |*.SU|All files|*.*|"), QStringLiteral("*.SU"),
                                        state().Work_Folder)) {
-        Text2->setText(*path);
+        box->setText(*path);
         state().Output_File = *path;
     }
+}
+
+void Dt1::Choix_OP()
+{
+    chooseRadarOutput(Text2);
 }
 
 void Dt1::Command3_Click()

@@ -56,6 +56,10 @@ protected:
     void cannotRead(const QString& path, const QString& why);
     // The file's bytes; std::nullopt after cannotRead().
     std::optional<QByteArray> fileBytes(const QString& path, qint64 maxBytes = -1);
+    // "SU file selection" (SU files, from the work folder, multi-select flag
+    // as shipped): the chosen path goes into `box` and the output file;
+    // Cancel changes nothing.
+    void chooseRadarOutput(QLineEdit* box);
     // A check box on its own grid row.
     QCheckBox* addTick(const char* name, const QString& caption, int row);
     // The header text box of DT1 and Radar_F.
