@@ -267,11 +267,7 @@ void Dzt::Command3_Click()
     if (!dt)
         return;
     state().Nb_Traces = *traces;
-    if (!suite::FileExists(input)) {
-        prompts().message(kMessageTitle, QStringLiteral("Input file does not exists!"), suite::Icon::Critical);
-        return;
-    }
-    if (!mayReplace(output, QStringLiteral("Outfile name already exists, kill this file ?")))
+    if (!inputAndOutputReady(input, output))
         return;
     ProfileJob job;
     const rec::DztDecoder decoder;
@@ -285,16 +281,9 @@ void Dzt::Command3_Click()
     job.input = input;
     job.output = output;
     ProgressBar1->setRange(1, qMax(2, *traces));
-    job.progress = [this](qint64 t) { ProgressBar1->setValue(int(t)); };
-    ConversionOutcome out;
-    {
-        BusyPointer busy(hub_);
-        out = runProfileConversion(job);
-    }
-    if (!out.ok) {
-        showFailure(out);
+    const ConversionOutcome out = runProfileJob(job, ProgressBar1);
+    if (!out.ok)
         return;
-    }
     conversionOk(output, out);
 }
 

@@ -170,6 +170,30 @@ void Dt1::Choix_IP()
         Text4->setText(suite::plainNumberText(*spacing));
 }
 
+bool RadarWindow::inputAndOutputReady(const QString& input, const QString& output)
+{
+    if (!suite::FileExists(input)) {
+        prompts().message(kMessageTitle, QStringLiteral("Input file does not exists!"), suite::Icon::Critical);
+        return false;
+    }
+    return mayReplace(output, QStringLiteral("Outfile name already exists, kill this file ?"));
+}
+
+ConversionOutcome RadarWindow::runProfileJob(ProfileJob& job, QProgressBar* bar, bool hideBar)
+{
+    job.progress = [bar](qint64 i) { bar->setValue(int(i)); };
+    ConversionOutcome out;
+    {
+        BusyPointer busy(hub_);
+        out = runProfileConversion(job);
+    }
+    if (hideBar)
+        bar->setVisible(false);
+    if (!out.ok)
+        showFailure(out);
+    return out;
+}
+
 void RadarWindow::chooseRadarOutput(QLineEdit* box)
 {
     CmDialog2& d = hub_.dialog();
@@ -233,17 +257,8 @@ void Dt1::Command3_Click()
     ProgressBar1->setVisible(true);
     ProgressBar1->setRange(1, qMax(2, *traces) + 2);
     ProgressBar1->setValue(1);
-    job.progress = [this](qint64 i) { ProgressBar1->setValue(int(i)); };
-    ConversionOutcome out;
-    {
-        BusyPointer busy(hub_);
-        out = runProfileConversion(job);
-    }
-    ProgressBar1->setVisible(false);
-    if (!out.ok) {
-        showFailure(out);
+    if (!runProfileJob(job, ProgressBar1, true).ok)
         return;
-    }
     prompts().message(kApplicationTitle, QStringLiteral("OK, Conversion done"));
 }
 
@@ -390,16 +405,8 @@ void RadarF::Command1_Click()
     job.input = state().Input_File;
     job.output = output;
     ProgressBar1->setRange(1, qMax(2, *traces));
-    job.progress = [this](qint64 i) { ProgressBar1->setValue(int(i)); };
-    ConversionOutcome out;
-    {
-        BusyPointer busy(hub_);
-        out = runProfileConversion(job);
-    }
-    if (!out.ok) {
-        showFailure(out);
+    if (!runProfileJob(job, ProgressBar1).ok)
         return;
-    }
     prompts().message(kApplicationTitle, QStringLiteral("OK Conversion done ") + output + QStringLiteral("   ") +
                                              QString::number(QFileInfo(output).size()));
 }

@@ -56,6 +56,12 @@ protected:
     void cannotRead(const QString& path, const QString& why);
     // The file's bytes; std::nullopt after cannotRead().
     std::optional<QByteArray> fileBytes(const QString& path, qint64 maxBytes = -1);
+    // "Input file does not exists!" when `input` is missing, then mayReplace()
+    // with "Outfile name already exists, kill this file ?"; true to go on.
+    bool inputAndOutputReady(const QString& input, const QString& output);
+    // The profile conversion under the busy pointer, its progress shown on
+    // `bar` (hidden again afterwards when `hideBar`); a failure is shown.
+    ConversionOutcome runProfileJob(ProfileJob& job, QProgressBar* bar, bool hideBar = false);
     // "SU file selection" (SU files, from the work folder, multi-select flag
     // as shipped): the chosen path goes into `box` and the output file;
     // Cancel changes nothing.

@@ -291,11 +291,7 @@ void Ascii2Su::convert_ascii()
     if (!dt)
         return;
     state().Nb_Traces = *traces;
-    if (!suite::FileExists(input)) {
-        prompts().message(kMessageTitle, QStringLiteral("Input file does not exists!"), suite::Icon::Critical);
-        return;
-    }
-    if (!mayReplace(output, QStringLiteral("Outfile name already exists, kill this file ?")))
+    if (!inputAndOutputReady(input, output))
         return;
     const rec::CommaTableDecoder decoder(Check1->isChecked());
     RecordJob job;
