@@ -3,6 +3,7 @@
 //   conv_dig_show [--quit-after MS] [PICTURE]
 // PICTURE is shown at once, as if chosen with "Select  a  BMP".
 
+#include "common/CommandLine.h"
 #include "common/Prompts.h"
 #include "conversion/digitizer/Digit.h"
 #include "conversion/hub/Program.h"
@@ -10,15 +11,12 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"), QStringLiteral("End after <ms> milliseconds."),
-                                       QStringLiteral("ms"));
-    parser.addOption(quitAfter);
+    const QCommandLineOption quitAfter = suite::addQuitAfterOption(parser);
     parser.addPositionalArgument(QStringLiteral("picture"), QStringLiteral("A picture to show."));
     parser.process(app);
 
@@ -34,7 +32,6 @@ int main(int argc, char* argv[])
         program.hub().state().Current_File = path;
         window->Affiche_BMP(path);
     }
-    if (parser.isSet(quitAfter))
-        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [] { QCoreApplication::exit(0); });
+    suite::armQuitAfter(parser, quitAfter);
     return app.exec();
 }

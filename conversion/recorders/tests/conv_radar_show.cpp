@@ -3,21 +3,19 @@
 // under a virtual X server:
 //   conv_radar_show [--quit-after MS] [WINDOW]     WINDOW: DT1 (default), Radar_F, DZT2, DZT
 
+#include "common/CommandLine.h"
 #include "common/Prompts.h"
 #include "conversion/hub/Program.h"
 #include "conversion/hub/Registry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"), QStringLiteral("End after <ms> milliseconds."),
-                                       QStringLiteral("ms"));
-    parser.addOption(quitAfter);
+    const QCommandLineOption quitAfter = suite::addQuitAfterOption(parser);
     parser.addPositionalArgument(QStringLiteral("window"), QStringLiteral("DT1, Radar_F, DZT2 or DZT."));
     parser.process(app);
 
@@ -28,7 +26,6 @@ int main(int argc, char* argv[])
     const QString name = parser.positionalArguments().value(0, conv::target::DT1);
     if (!program.hub().registry().show(name))
         return 1;
-    if (parser.isSet(quitAfter))
-        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [] { QCoreApplication::exit(0); });
+    suite::armQuitAfter(parser, quitAfter);
     return app.exec();
 }
