@@ -5,13 +5,17 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # FFTW (single precision) serves the filter modules; zip the archiving tool;
-# clang with its libFuzzer and sanitizer runtimes the sanitizer and fuzz runs.
+# clang with its libFuzzer and sanitizer runtimes the sanitizer and fuzz runs;
+# libwmf plays the digitizer's metafiles, with the URW fonts it draws texts
+# in (only recommended by libwmf, so named here: without any font libwmf
+# refuses every metafile).
 # With --no-install-recommends, libqt6opengl6-dev must be named: the Qt Charts
 # CMake config needs Qt6OpenGL.
 PKGS=(g++ cmake ninja-build pkg-config libgtest-dev
       qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
       fonts-dejavu-core xvfb xauth
       libfftw3-dev zip unzip
+      libwmf-dev fonts-urw-base35
       clang libfuzzer-14-dev libclang-rt-14-dev)
 
 missing=()

@@ -1,6 +1,7 @@
 #include "conversion/digitizer/DigitPicture.h"
 
 #include "common/Wmf.h"
+#include "conversion/digitizer/WmfPlayer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -165,15 +166,20 @@ QImage loadPicture(const QString& path, QString* error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return failed(error, f.errorString());
-    const QByteArray head = f.peek(4);
-    const bool placeable = head.size() == 4 && u32(head, 0) == suite::wmf::PlaceableKey;
-    if (placeable || path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive)) {
-        if (!placeable)
-            return failed(error, QStringLiteral("not a placeable metafile"));
+    const QByteArray head = f.peek(18);
+    const bool metafile = looksLikeWmf(head);
+    if (metafile || path.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive)) {
+        if (!metafile)
+            return failed(error, QStringLiteral("not a Windows metafile"));
         if (f.size() > 4 * kMaxPicturePixels + 4096)
             return failed(error, QStringLiteral("the metafile is too large"));
         const QByteArray bytes = f.readAll();
-        return readWmfBitmap(bytes, error);
+        if (bytes.size() >= 4 && u32(bytes, 0) == suite::wmf::PlaceableKey) {
+            const QImage bitmap = readWmfBitmap(bytes);
+            if (!bitmap.isNull())
+                return bitmap;
+        }
+        return playWmf(bytes, error);
     }
     QImageReader reader(&f);
     reader.setDecideFormatFromContent(true);

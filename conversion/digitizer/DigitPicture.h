@@ -1,17 +1,18 @@
 #pragma once
 // Pictures for the digitizer: BMP, JPG and PNG through Qt's image readers,
-// and placeable metafiles (WMF) whose drawing is one bitmap, as the suite's
-// metafile writer makes them.
+// and Windows metafiles (WMF).
 //
-// A metafile is read when it is a placeable one (key, metafile header, every
-// record length checked against the file) whose records are one
-// META_STRETCHDIB or META_DIBSTRETCHBLT record holding an uncompressed
-// device-independent bitmap, besides only window, viewport and mode records.
-// The bitmap is decoded as a BMP file (a 14-byte file header put in front)
-// and shown at the metafile's natural size: its bounding box at its units per
-// inch, on a 96-dpi screen. Any other metafile (vector drawings, several
-// bitmaps, no placeable header) cannot be shown: Qt and the system offer no
-// metafile player.
+// A placeable metafile whose drawing is one bitmap, as the suite's metafile
+// writer makes them, is read here: key, metafile header, every record length
+// checked against the file, one META_STRETCHDIB or META_DIBSTRETCHBLT record
+// holding an uncompressed device-independent bitmap besides only window,
+// viewport and mode records. The bitmap is decoded as a BMP file (a 14-byte
+// file header put in front) and shown at the metafile's natural size: its
+// bounding box at its units per inch, on a 96-dpi screen. Its pixels come
+// back exactly as written.
+//
+// Every other metafile (vector shapes, texts, several bitmaps, compressed
+// bitmaps, no placeable header) is drawn by libwmf: WmfPlayer.h.
 
 #include <QByteArray>
 #include <QImage>
@@ -27,9 +28,10 @@ constexpr qint64 kMaxPicturePixels = 40'000'000;
 // saying why otherwise.
 QImage readWmfBitmap(const QByteArray& bytes, QString* error = nullptr);
 
-// The picture in `path` at its natural size: a metafile (by its placeable
-// key, or a name ending in .wmf) through readWmfBitmap, anything else through
-// Qt's readers by its content. A null image with *error otherwise.
+// The picture in `path` at its natural size: a metafile (by its placeable key
+// or metafile header, or a name ending in .wmf) through readWmfBitmap, else
+// playWmf; anything else through Qt's readers by its content. A null image
+// with *error otherwise.
 QImage loadPicture(const QString& path, QString* error = nullptr);
 
 } // namespace conv

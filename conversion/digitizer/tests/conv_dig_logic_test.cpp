@@ -413,9 +413,16 @@ TEST(ConvDigPicture, FilesOfEveryFormat)
     }
     EXPECT_EQ(loadPicture(dir.filePath("a.JPG")).size(), QSize(200, 100));
 
-    ASSERT_TRUE(writeBytes(dir.filePath("text.bmp"), "not a picture\r\n"));
+    // without the placeable header: drawn by libwmf at the size it estimates
     ASSERT_TRUE(writeBytes(dir.filePath("plain.wmf"), suite::placeableWmf(source).mid(22)));
-    for (const char* name : {"text.bmp", "plain.wmf", "missing.png"}) {
+    QString plainError;
+    const QImage plain = loadPicture(dir.filePath("plain.wmf"), &plainError);
+    EXPECT_FALSE(plain.isNull()) << plainError.toStdString();
+    EXPECT_NEAR(double(plain.width()) / plain.height(), 2.0, 0.05);
+
+    ASSERT_TRUE(writeBytes(dir.filePath("text.bmp"), "not a picture\r\n"));
+    ASSERT_TRUE(writeBytes(dir.filePath("text.wmf"), "not a metafile either\r\n"));
+    for (const char* name : {"text.bmp", "text.wmf", "missing.png"}) {
         QString error;
         EXPECT_TRUE(loadPicture(dir.filePath(name), &error).isNull()) << name;
         EXPECT_FALSE(error.isEmpty()) << name;

@@ -240,9 +240,11 @@ private slots:
         suite::WmfRecorder vector(100, 100, 96);
         vector.selectPen(suite::wmf::PenSolid, 1, 0);
         vector.line({0, 0}, {50, 50});
+        QByteArray damaged = vector.finish();
+        damaged[40] = 1;                                  // the first record's size: 1 word
         const QByteArray wmf = suite::placeableWmf(testImage(30, 30));
-        QTest::newRow("vector metafile") << "v.wmf" << vector.finish();
-        QTest::newRow("not placeable") << "np.wmf" << wmf.mid(22);
+        QTest::newRow("damaged vector metafile") << "v.wmf" << damaged;
+        QTest::newRow("no metafile header") << "np.wmf" << wmf.mid(40);
         QTest::newRow("cut metafile") << "cut.wmf" << wmf.left(wmf.size() / 2);
         QTest::newRow("text named .bmp") << "t.bmp" << QByteArray("just text\r\n");
     }
