@@ -329,10 +329,18 @@ bool prepareWmf(const QByteArray& bytes, PreparedWmf* out, QString* error)
     std::size_t frameDepth = 0;
     DcState state, frameState;
     bool framing = true;
-    at += kHeaderSize;
+    const qsizetype recordsAt = at + kHeaderSize;
+    const qint64 declared = qint64(u32(meta, 6)) * 2;   // the metafile's size in the header, its header included
+    at = recordsAt;
     for (;;) {
-        if (at == bytes.size())
-            break;                                  // no end record: one is added
+        if (at == bytes.size()) {
+            // No end record: added when the records fill the size the header
+            // gives, else the file has lost its end.
+            if (at - recordsAt + kHeaderSize < declared)
+                return fail(error, QStringLiteral("the metafile is cut off after byte %1 (its header gives %2 bytes)")
+                                       .arg(at).arg(declared + (recordsAt - kHeaderSize)));
+            break;
+        }
         if (at + 6 > bytes.size())
             return fail(error, QStringLiteral("the metafile is cut off in the record at byte %1").arg(at));
         const quint32 words = u32(bytes, at);
