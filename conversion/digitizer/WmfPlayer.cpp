@@ -67,6 +67,8 @@ constexpr qsizetype kPlaceableSize = 22, kHeaderSize = 18;
 // The copy handed to libwmf may grow by the settings put back after each
 // SaveDC; beyond this it is refused.
 constexpr qsizetype kMaxPlayedBytes = 256 * 1024 * 1024;
+// libwmf's own limit of nested SaveDC.
+constexpr std::size_t kMaxSavedDCs = 1024;
 
 bool isMapping(quint16 f)
 {
@@ -346,7 +348,7 @@ bool prepareWmf(const QByteArray& bytes, PreparedWmf* out, QString* error)
         const quint32 words = u32(bytes, at);
         const quint16 f = u16(bytes, at + 4);
         if (words < 3)
-            return fail(error, QStringLiteral("the record at byte %1 gives a size of %2 words").arg(at).arg(words));
+            return fail(error, QStringLiteral("the record at byte %1 is damaged (its size: %2 words, under 3)").arg(at).arg(words));
         if (qint64(words) * 2 > bytes.size() - at)
             return fail(error, QStringLiteral("the metafile is cut off in the record at byte %1 "
                                               "(%2 of its %3 bytes)")
@@ -377,6 +379,8 @@ bool prepareWmf(const QByteArray& bytes, PreparedWmf* out, QString* error)
         ++count;
         track(state, r, f);
         if (f == fn::SaveDC) {
+            if (saved.size() >= kMaxSavedDCs)
+                return fail(error, QStringLiteral("the metafile saves more than %1 device contexts at once").arg(kMaxSavedDCs));
             saved.push_back(state);
             largest = std::max(largest, restoreSettings(records, state, count));
         }
@@ -764,13 +768,7 @@ QImage playWmf(const QByteArray& bytes, QString* error, const WmfPlayLimits& lim
             *error = why;
         return {};
     }
-    QImage image;
-    if (limits.isolated) {
-        image = playIsolated(p, limits, &why);
-    } else {
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limits.seconds);
-        why = render(p, deadline, limits.seconds, &image);
-    }
+    const QImage image = playIsolated(p, limits, &why);
     if (image.isNull() && error)
         *error = why.isEmpty() ? QStringLiteral("the metafile player gave no picture") : why;
     return image;

@@ -22,7 +22,8 @@
 // libwmf runs in a child process (fork, no exec) that hands the pixels back
 // through a pipe: a file that makes libwmf crash, loop or eat memory costs
 // the child, which is stopped after a time limit, and the program goes on
-// with a message.
+// with a message. (libwmf also leaves the picture it draws into allocated:
+// the child's end frees it.)
 
 #include <QByteArray>
 #include <QImage>
@@ -32,7 +33,6 @@ namespace conv {
 
 struct WmfPlayLimits {
     int seconds = 20;           // wall time for the whole drawing
-    bool isolated = true;       // libwmf in a child process (false: in this one)
 };
 
 // The copy of a metafile that libwmf plays, and how to frame it.

@@ -271,6 +271,9 @@ TEST(ConvDigWmf, DamagedFilesAreNamed)
     badHeader[22] = 7;                             // metafile type 7
     Metafile objects;
     objects.rec(0x012D, {9});                      // selects object 9 of 4
+    Metafile deep;
+    for (int i = 0; i < 1025; ++i)
+        deep.rec(0x001E, {});                      // SaveDC beyond libwmf's 1024
     const std::pair<const char*, QByteArray> cases[] = {
         {"cut in a record", good.left(good.size() - 9)},
         {"record of 1 word", shortRecord},
@@ -280,6 +283,7 @@ TEST(ConvDigWmf, DamagedFilesAreNamed)
         {"empty bounding box", m.file(10, 10, 10, 720, 1440)},
         {"huge picture", m.file(0, 0, 32767, 32767, 1)},
         {"object out of range", objects.file(0, 0, 1440, 720, 1440)},
+        {"1025 nested SaveDC", deep.file(0, 0, 1440, 720, 1440)},
         {"header only", good.left(40)},
         {"text", QByteArray("not a metafile at all\r\n")},
         {"empty", QByteArray()},
