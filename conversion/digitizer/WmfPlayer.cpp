@@ -627,6 +627,10 @@ bool writeAll(int fd, const void* data, size_t n)
 // The child: a memory ceiling, the drawing, the reply; never returns.
 [[noreturn]] void child(int fd, const PreparedWmf& p, Clock::time_point deadline, int seconds)
 {
+    // A fault inside libwmf ends the child by its signal, whatever handlers
+    // the program has installed (a crash reporter, a sanitizer, a fuzzer).
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        ::signal(sig, SIG_DFL);
 #ifndef SUITE_WMF_ASAN
     // What the process already maps, plus 2 GiB for the drawing.
     long pages = 0;
@@ -753,6 +757,8 @@ QImage playIsolated(const PreparedWmf& p, const WmfPlayLimits& limits, QString* 
     }
     if (!image.isNull())
         return image;
+    if (message.isEmpty() && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        message = QStringLiteral("the metafile player stopped on this file (exit status %1)").arg(WEXITSTATUS(status));
     *why = !message.isEmpty() ? message : QStringLiteral("the metafile player gave no picture");
     return {};
 }

@@ -315,3 +315,13 @@ TEST(ConvDigWmf, AFileThatKeepsThePlayerBusyIsStopped)
     EXPECT_EQ(error, QStringLiteral("drawing the metafile took longer than 2 s"));
     EXPECT_LT(clock.elapsed(), 6000);
 }
+
+// A metafile on which libwmf's text drawing crashes (found by fuzzing): the
+// child process dies, the program names it.
+TEST(ConvDigWmf, AFileThatCrashesThePlayerIsNamed)
+{
+    convtest::ensureApp();
+    QString error;
+    EXPECT_TRUE(loadPicture(QStringLiteral(SUITE_SOURCE_DIR "/testdata/digitizer/libwmf-crash.wmf"), &error).isNull());
+    EXPECT_EQ(error, QStringLiteral("the metafile player stopped on this file (signal 11)"));
+}
