@@ -5,9 +5,11 @@
 //
 // Before libwmf sees a file, prepareWmf() walks its records and builds the
 // copy that is played: every record length is checked against the bytes (a
-// cut or damaged record is refused here), the header's size fields are set
-// from the records, a missing end record is added, a RestoreDC without a
-// matching SaveDC is dropped (libwmf gives up on it) and, after each SaveDC,
+// cut or damaged record is refused here, as is a file that ends without its
+// end record before the size its header gives), the header's size fields are
+// set from the records, a missing end record is added, a RestoreDC without a
+// matching SaveDC is dropped (libwmf gives up on it), more than 1024 nested
+// SaveDC are refused (as libwmf does) and, after each SaveDC,
 // the text alignment, colours, background mode, fill mode, raster operation
 // and character spacing are set again (libwmf's SaveDC resets them, which
 // moves and recolours texts of most writers' files).
