@@ -29,6 +29,7 @@ class SectionDrawing {
 public:
     enum class Outcome {
         NoFile,      // no SU file chosen: nothing happened
+        Refused,     // a big-endian file, or no positive sample interval: a message, the old page stays
         Cancelled,   // a size prompt was cancelled: the old page stays
         TooWide,     // the plot is wider than the paper: the old page stays
         TooManyTraces, // more traces in the range than twips across the plot: the old page stays

@@ -203,6 +203,7 @@ private:
     std::unique_ptr<QGroupBox> ownFrame4_;
     std::unique_ptr<QGroupBox> ownFrame5_;
     bool drawing_[2] = {false, false};
+    QString refusedPath_[2];   // the last file each screen refused to draw
     bool askingSpacing_ = false;
 };
 
