@@ -116,6 +116,35 @@ TEST(Pressel3Section, PlotWidthAgainstThePaperAndAskedSizes)
     EXPECT_EQ(r.page.items().size(), before);
 }
 
+// A section without a sample interval, or of a big-endian file chosen after
+// one that could be read, is not drawn: a message says why, the old page stays.
+TEST(Pressel3Section, NoIntervalOrBigEndianFileIsRefusedWithAMessage)
+{
+    SectionRun r;
+    const QString path = r.su("i.su", 4, 10, 1000);
+    ASSERT_EQ(r.draw(), Outcome::Drawn);
+    const size_t drawn = r.page.items().size();
+    for (const qint16 dt : {qint16(0), qint16(-250)}) {
+        r.prompts.asked.clear();
+        r.st.SU_dt = dt;
+        EXPECT_EQ(r.draw(), Outcome::Refused);
+        EXPECT_EQ(r.page.items().size(), drawn);
+        EXPECT_EQ(r.prompts.asked,
+                  QStringList("message|" + kTitle + "|The section of " + path
+                              + " cannot be drawn: its sample interval (dt, or d1 x 1000 when dt is 0) is "
+                              + QString::number(dt) + " microseconds."));
+        EXPECT_EQ(r.prompts.icons.back(), suite::Icon::Critical);
+    }
+    r.st.SU_dt = 1000;
+    r.st.SU_File = testFile("testdata/JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su");
+    r.prompts.asked.clear();
+    EXPECT_EQ(r.draw(), Outcome::Refused);
+    EXPECT_EQ(r.page.items().size(), drawn);
+    ASSERT_EQ(r.prompts.asked.size(), 1);
+    EXPECT_TRUE(r.prompts.asked[0].contains("seems to be big-endian (ns = 4096 and 3 whole traces"))
+        << r.prompts.asked[0].toStdString();
+}
+
 TEST(Pressel3Section, GeometryOfTheRun)
 {
     SectionRun r;

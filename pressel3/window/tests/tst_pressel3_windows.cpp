@@ -561,6 +561,27 @@ private slots:
         QCOMPARE(proc.exitCode(), 0);
         QVERIFY(proc.readAllStandardOutput().startsWith("pressel3 3.3"));
     }
+
+    // --quit-after ends the program even while the start-up file asks for its
+    // datum (no gdel or sdel in the tutorial record): the timer runs first.
+    void quitAfterEndsThePromptOfTheStartFile()
+    {
+        const QString file = QStringLiteral(SUITE_SOURCE_DIR "/testdata/JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su");
+        QProcess proc;
+        proc.setProcessChannelMode(QProcess::ForwardedChannels);
+        proc.start(QStringLiteral(SUITE_BIN_DIR "/pressel3"), {QStringLiteral("--quit-after"), QStringLiteral("1500"), file});
+        QVERIFY(proc.waitForStarted(30000));
+        // Generous for a loaded machine and the sanitizer build; before the
+        // fix the program waited on the prompt for ever.
+        const bool ended = proc.waitForFinished(90000);
+        if (!ended) {
+            proc.kill();
+            proc.waitForFinished(5000);
+        }
+        QVERIFY2(ended, "still running: the prompt was not ended");
+        QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(proc.exitCode(), 0);
+    }
 };
 
 QTEST_MAIN(TstPressel3Windows)
