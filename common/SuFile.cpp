@@ -758,11 +758,19 @@ std::optional<SuSampling> readSuSampling(const QString& path, QString* error)
             *error = f.errorString();
         return std::nullopt;
     }
+    // The shared probe: a big-endian file gives no sampling (its words read
+    // little-endian are garbage); every other fault is the caller's to judge.
+    if (!f.plausible(DtUse::NotNeeded) && f.verdict() == SuProbe::Verdict::BigEndian) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
     SuSampling s;
     s.ns = f.ns();
     s.dt = f.dt();
     s.fileSize = f.fileSize();
     s.traceCount = f.traceCount();
+    s.cut = f.isCut();
     return s;
 }
 

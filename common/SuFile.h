@@ -189,6 +189,8 @@ public:
     // Header words and samples are written in place only into a file of whole
     // traces with dt > 0: the write functions refuse any other, unchanged.
     bool plausible(DtUse use = DtUse::Needed);
+    // The verdict of the last plausible() (Unreadable before any).
+    SuProbe::Verdict verdict() const { return probe_ ? probe_->verdict : SuProbe::Verdict::Unreadable; }
     // The cut-trace warning of the last plausible(); empty for whole traces.
     QString warning() const { return warning_; }
     bool isCut() const { return !warning_.isEmpty(); }
@@ -234,12 +236,14 @@ private:
 };
 
 // ns and dt of the first trace of a file; std::nullopt with *error set when the
-// file cannot be read that far.
+// file cannot be read that far or the shared probe names it big-endian. Any
+// other fault (ns < 1, not one whole trace, dt <= 0) is the caller's to judge.
 struct SuSampling {
     int ns = 0;
     int dt = 0;
     qint64 traceCount = 0;
     qint64 fileSize = 0;
+    bool cut = false;   // whole traces and a cut last one
 };
 std::optional<SuSampling> readSuSampling(const QString& path, QString* error = nullptr);
 
