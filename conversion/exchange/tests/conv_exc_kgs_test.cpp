@@ -308,6 +308,24 @@ TEST(SuToKgs, AValueThatDoesNotFitWritesNoFile)
     EXPECT_EQ(bytesOf(out), "earlier");
 }
 
+// The real big-endian 329.su of the SeisUnix samples reads little-endian as
+// 164 traces of ns 16 and a cut one: named big-endian, nothing asked or written.
+TEST(SuToKgs, BigEndianInputIsNamedAndNotConverted)
+{
+    KgsRig r;
+    const QString in = r.work("329.su");
+    const QString out = r.work("329.DAT");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR
+                                           "/testdata/JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su"),
+                            in));
+    EXPECT_EQ(r.procedures.Convert_SU_2_KGS(in, out), Outcome::Stopped);
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_EQ(r.prompts.messages().size(), 1);
+    EXPECT_TRUE(r.prompts.messages().back().startsWith("File conversion error\r\n" + in
+                                                       + ": not a plausible SU file"));
+    EXPECT_TRUE(r.prompts.messages().back().contains("looks big-endian"));
+}
+
 TEST(SuToKgs, MoreTracesThanTheWordHoldsAreRefused)
 {
     const conv::kgs::Layout layout{1, 244, conv::kgs::kMaxKgsTraces + 1, 0};

@@ -256,7 +256,8 @@ private slots:
         QTest::newRow("not a whole number of traces")
             << QByteArray(suRecord(4, 300, 1000) + QByteArray(500, '\x01')) << QString()
             << QStringList{"No", "Yes"} << QStringList{"1"}
-            << QStringLiteral("not a whole number of traces") << true;
+            << QStringLiteral("not a whole number of traces of 1440 bytes (ns = 300): the file has been "
+                              "cut or damaged; its last trace, trace 5, is cut.") << true;
     }
 
     void loadSuFile()
