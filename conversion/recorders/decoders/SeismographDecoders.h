@@ -111,6 +111,9 @@ public:
     Proposal probe(const QByteArray&) const override { return {}; }
     DecodeResult decode(const QByteArray& bytes, const DecodeParams& params, const EntryPlace& place,
                         TraceSink& sink) const override;
+    // The file-header size H: the same in every record of a run (a record of
+    // another trace length shows a header of another size).
+    std::optional<qint64> frame(const QByteArray& bytes, const DecodeParams& params) const override;
     static qint64 blockBytes(qint64 ns) { return 2 * ns + 48; }
 };
 
