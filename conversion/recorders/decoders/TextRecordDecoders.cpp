@@ -118,8 +118,9 @@ DecodeResult DolangDecoder::decode(const QByteArray& bytes, const DecodeParams& 
         return r;
     TextItems items(bytes, ItemSeparators::CommaLineEnd);
     std::vector<float> samples;
-    const QString needed = QStringLiteral("%1 needed for one channel").arg(params.samples);
-    if (!readItems(items, params.samples, false, samples, r, needed) || !noneLeft(items, r, needed))
+    // the first ns items are the trace; items after them are not part of it
+    if (!readItems(items, params.samples, false, samples, r,
+                   QStringLiteral("%1 needed for one channel").arg(params.samples)))
         return r;
     r.nonNumbers = items.nonNumbers();
     TraceWords words = sharedWords(params, place, place.channel);

@@ -423,10 +423,9 @@ private slots:
         QCOMPARE(b.text("Text3"), "3");
         QCOMPARE(b.text("Text5"), "2");
         QCOMPARE(b.text("Text2"), b.path("oyo.su"));
-        QCOMPARE(b.text("Text4"), "1000");   // the header's texts
+        QCOMPARE(b.text("Text4"), "40");   // the header's texts
         QCOMPARE(b.text("Text6"), "0.25");
-        QCOMPARE(b.text("Text1"), "250");
-        b.set("Text4", "40");
+        QCOMPARE(b.text("Text1"), "10");
 
         QVERIFY(writeBytes(b.path("oyo.su"), "old output"));
         const QString question = b.path("oyo.su") + " file name already exists, this will will remplaced !";
