@@ -10,11 +10,13 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -206,7 +208,13 @@ std::optional<QString> QtPrompts::input(const QString& title, const QString& pro
     dialog.setLabelText(prompt);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(preset);
-    dialog.setMinimumWidth(titleRoom(dialog, title));
+    // the dialog's layout sets its minimum size: the text box carries the width
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QStyle* style = dialog.style();
+        const int margins = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog)
+                            + style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+        edit->setMinimumWidth(titleRoom(dialog, title) - margins);
+    }
     const bool ok = dialog.exec() == QDialog::Accepted;
     bringBack(asker);
     if (!ok)
