@@ -175,7 +175,10 @@ void QtPrompts::bringBack(QWidget* owner)
     if (!owner)
         return;
     QWidget* window = owner->window();
-    if (!window->isVisible() || window->isMinimized())
+    // a box that closed by itself while the user works in another program
+    // takes nothing from it
+    if (!window->isVisible() || window->isMinimized()
+        || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return;
     window->raise();
     window->activateWindow();
