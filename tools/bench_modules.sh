@@ -15,6 +15,8 @@
 # several runs timed with date (also when NO_HYPERFINE=1). Exit status 1 when a
 # ratio is over its limit.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+script_args 2 "$@"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BIN=$(cd "${1:-build/bin}" && pwd)
 TOOLS=$(cd "${2:-$BIN/../tools}" && pwd)

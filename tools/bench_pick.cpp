@@ -56,10 +56,15 @@ int main(int argc, char* argv[])
                                            QStringLiteral("folder"), QStringLiteral(SUITE_BIN_DIR));
     parser.addOption(modulesOption);
     parser.addPositionalArgument(QStringLiteral("depths"), QStringLiteral("Receiver depths (default 500)."));
-    parser.process(app);
-    const int depths = parser.positionalArguments().isEmpty()
-                           ? 500
-                           : std::clamp(parser.positionalArguments().first().toInt(), 3, 5000);
+    parser.process(app);   // --help, and unknown options refused
+    const QStringList words = parser.positionalArguments();
+    bool number = true;
+    const int depths = words.isEmpty() ? 500 : words.first().toInt(&number);
+    if (words.size() > 1 || !number || depths < 3 || depths > 5000) {
+        std::fprintf(stderr, "bench_pick: DEPTHS must be one whole number from 3 to 5000\n%s",
+                     qPrintable(parser.helpText()));
+        return 2;
+    }
 
     QTemporaryDir dir;
     const QString field = dir.filePath(QStringLiteral("bench.su"));

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the suite needs to build and test, if missing,
 # then configures and builds into ${BUILD_DIR:-build}. Sourced by run.sh and test.sh.
+#   tools/deps.sh                 (no arguments)
 set -euo pipefail
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+    script_args 0 "$@"
+fi
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # FFTW (single precision) serves the filter modules; zip the archiving tool;

@@ -74,7 +74,12 @@ int main(int argc, char* argv[])
                                            QStringLiteral("folder"));
     parser.addOption(outOption);
     parser.addOption(modulesOption);
-    parser.process(app);
+    parser.process(app);   // --help, and unknown options refused
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "make_demo: unexpected argument %s\n%s",
+                     qPrintable(parser.positionalArguments().first()), qPrintable(parser.helpText()));
+        return 2;
+    }
 
     const QString programFolder = suite::programFolder();
     const QString out = QDir(parser.isSet(outOption) ? parser.value(outOption)

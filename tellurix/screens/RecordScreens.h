@@ -196,6 +196,9 @@ private:
     void scaleMove(Side side, double y);
     void scaleUp(Side side, double y);
     void clearToolLayer(Side side, bool scale);
+    // A screen whose file is gone, empty or unreadable shows nothing: its
+    // picture, time scale, tool lines and picks are cleared.
+    void blankScreen(Side side);
 
     Program_State& state_;
     Controls& controls_;
@@ -203,6 +206,7 @@ private:
     std::unique_ptr<QGroupBox> ownFrame4_;
     std::unique_ptr<QGroupBox> ownFrame5_;
     bool drawing_[2] = {false, false};
+    bool showsFile_[2] = {false, false};   // P, S: the screen shows a file (else blank)
     bool askingSpacing_ = false;
 };
 

@@ -11,12 +11,14 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -68,6 +70,18 @@ MainWindow::MainWindow(suite::Prompts& prompts, QWidget* parent)
         controls_.SSTab1->widget(i)->setMouseTracking(true);
         controls_.SSTab1->widget(i)->installEventFilter(this);
     }
+
+    // A shot-table column that grows for its texts moves the field screen
+    // over: the tab is laid out again once the table is filled.
+    connect(controls_.grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (resizeDepth_ > 0 || relayoutPending_)
+            return;
+        relayoutPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            relayoutPending_ = false;
+            Form_Resize();
+        });
+    });
 
     setWindowTitle(state_.Program_Title);
     resize(px(13635), px(9210));

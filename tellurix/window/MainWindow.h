@@ -158,6 +158,7 @@ private:
     bool revertingTab_ = false;
     bool unloading_ = false;
     int resizeDepth_ = 0;
+    bool relayoutPending_ = false;
     int lastTab_ = 0;
 };
 
