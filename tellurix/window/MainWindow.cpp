@@ -316,11 +316,23 @@ void MainWindow::SSTab1_Click(int previousTab)
 void MainWindow::SSTab1_HoverReset()
 {
     for (QPushButton* b : hoverButtons_) {
-        QFont f = b->font();
-        if (f.bold()) {
-            f.setBold(false);
-            b->setFont(f);
-        }
+        if (b->font().bold())
+            b->setFont(b->parentWidget()->font());   // the normal caption, at its own size
+    }
+}
+
+void MainWindow::boldCaption(QPushButton* b)
+{
+    QFont f = b->font();
+    if (f.bold())
+        return;
+    f.setBold(true);
+    b->setFont(f);
+    // A bold caption wider than its button ("Seismograph file conversion to
+    // SU") is set a little smaller, so that it is shown whole.
+    while (b->sizeHint().width() > b->width() && f.pointSizeF() > 6) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
     }
 }
 
@@ -328,11 +340,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
         if (auto* b = qobject_cast<QPushButton*>(watched); b && hoverButtons_.contains(b)) {
-            QFont f = b->font();
-            if (!f.bold()) {
-                f.setBold(true);
-                b->setFont(f);
-            }
+            boldCaption(b);
             b->setText(b->text());
         } else if (watched == controls_.SSTab1
                    || (controls_.SSTab1 && controls_.SSTab1->indexOf(qobject_cast<QWidget*>(watched)) >= 0)) {

@@ -148,6 +148,7 @@ private:
     void buildDataTab(QWidget* page);
     void buildChartTabs(QWidget* timeDepth, QWidget* youngPoisson, QWidget* shearBulk);
     void enforceMinimumSize();
+    void boldCaption(QPushButton* b);
 
     suite::Prompts& prompts_;
     Program_State state_;
