@@ -67,7 +67,7 @@ void RecordScreens::draw(Side side, const QString& path)
     if (busy)
         return;
     if (path.isEmpty() || !suite::FileExists(path) || QFileInfo(path).size() < 1000) {
-        blankScreen(side);   // never the picture of another file
+        blankScreen(side, path);   // never the picture of another file
         return;
     }
     busy = true;
@@ -88,7 +88,7 @@ void RecordScreens::draw(Side side, const QString& path)
     suite::SuFile file;
     bool writable = !state_.Busy && !isReadOnlyFile(path) && file.open(path, suite::SuFile::ReadWrite);
     if (!writable && !file.open(path, suite::SuFile::ReadOnly)) {
-        blankScreen(side);
+        blankScreen(side, path);
         return;
     }
     showsFile_[p ? 0 : 1] = true;

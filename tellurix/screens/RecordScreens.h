@@ -197,8 +197,9 @@ private:
     void scaleUp(Side side, double y);
     void clearToolLayer(Side side, bool scale);
     // A screen whose file is gone, empty or unreadable shows nothing: its
-    // picture, time scale, tool lines and picks are cleared.
-    void blankScreen(Side side);
+    // picture, time scale, tool lines and picks are cleared; the S screen's
+    // name box names the file it stands for, as after a drawing.
+    void blankScreen(Side side, const QString& path);
 
     Program_State& state_;
     Controls& controls_;

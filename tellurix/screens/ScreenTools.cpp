@@ -104,7 +104,7 @@ void RecordScreens::clearToolLayer(Side side, bool scale)
             layer->clear();
 }
 
-void RecordScreens::blankScreen(Side side)
+void RecordScreens::blankScreen(Side side, const QString& path)
 {
     const bool p = side == Side::P;
     clearToolLayer(side, false);
@@ -115,6 +115,8 @@ void RecordScreens::blankScreen(Side side)
             box->clear();
     (p ? state_.FBP_P : state_.FBP_S).clear();
     showsFile_[p ? 0 : 1] = false;
+    if (!p && Text6)
+        Text6->setText(path);
 }
 
 // ---------------------------------------------------------------- spacing

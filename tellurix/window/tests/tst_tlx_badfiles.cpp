@@ -20,6 +20,7 @@
 #include "tellurix/window/Tellurix.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QMap>
 #include <QPushButton>
@@ -483,6 +484,8 @@ private slots:
             QVERIFY(!QFile::exists(d->state().S_SU_File));
             for (const suite::PictureBox* box : boxes)
                 QVERIFY2(inked(box->image()) == 0, qPrintable(box->objectName()));
+            QCOMPARE(c.Text9->text(), d->state().P_SU_File);   // the name boxes name this run's files
+            QCOMPARE(c.Text6->text(), d->state().S_SU_File);
         }
     }
 
