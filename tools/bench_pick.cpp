@@ -50,13 +50,22 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Time of the picking cycle"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption modulesOption(QStringLiteral("modules"),
                                            QStringLiteral("Folder of the Seismic Unix modules."),
                                            QStringLiteral("folder"), QStringLiteral(SUITE_BIN_DIR));
     parser.addOption(modulesOption);
     parser.addPositionalArgument(QStringLiteral("depths"), QStringLiteral("Receiver depths (default 500)."));
-    parser.process(app);   // --help, and unknown options refused
+    // --help and refusals return from here, so that the settings folder of
+    // ToolStart is removed (QCommandLineParser::process would exit at once).
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "bench_pick: %s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
     const QStringList words = parser.positionalArguments();
     bool number = true;
     const int depths = words.isEmpty() ? 500 : words.first().toInt(&number);

@@ -2,7 +2,7 @@
 # The command lines of the developer tools: every tool prints its usage for
 # --help and ends well, refuses an unknown option with a message on standard
 # error, and in neither case does any work (no file appears in the working
-# folder, nothing is built or timed). Numbers that do not read and extra
+# or the temporary folder, nothing is built or timed). Numbers that do not read and extra
 # words are refused the same way.
 #
 #   tool_args_test.sh TOOL...      the built C++ tools (paths)
@@ -13,8 +13,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scripts=$(cd "$here/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+mkdir "$work/run" "$work/tmp" "$work/xdg"
+chmod 700 "$work/xdg"
+export XDG_RUNTIME_DIR=$work/xdg   # else Qt makes one in the temporary folder
+cd "$work/run" || exit 1
 export QT_QPA_PLATFORM=offscreen
+export TMPDIR=$work/tmp          # a temporary folder left behind shows here
 
 failures=0
 fail() {
@@ -40,7 +44,9 @@ run() {
     local left
     left=$(ls -A | grep -v -x -e out.txt -e err.txt)
     [[ -z $left ]] || fail "$what: left files in the working folder: $left"
-    rm -f -- ./* ./.[!.]* 2> /dev/null
+    left=$(ls -A "$TMPDIR")
+    [[ -z $left ]] || fail "$what: left temporary files: $left"
+    rm -rf -- ./* ./.[!.]* "$TMPDIR"/* "$TMPDIR"/.[!.]* 2> /dev/null
 }
 
 for tool in "$@"; do
