@@ -21,7 +21,8 @@ using InterpolationRow = std::array<float, kInterpolationTaps>;
 // Row j (0 .. 512). Rows 0 and 512 pick sample 3 and sample 4 alone; row j between
 // solves, in double precision, the symmetric Toeplitz system A s = c with
 // A[m][n] = sinc(band (m - n)) and c[m] = sinc(band (3 - m + j/512)),
-// sinc(x) = sin(pi x) / (pi x), and keeps s as floats.
+// sinc(x) = sin(pi x) / (pi x), and keeps s as floats. The rows lie one after the
+// other: &interpolationRow(0) + j is row j.
 const InterpolationRow& interpolationRow(int j);
 
 // Where the input samples lie: sample n at time t0 + n dt.

@@ -8,6 +8,7 @@
 #include "sumodules/lib/TraceStream.h"
 #include "sumodules/modules/Modules.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -105,12 +106,14 @@ int run(ModuleIo& io) {
         row[i] = p.row;
     }
 
+    const InterpolationRow* table = &interpolationRow(0);  // rows 0 .. 512 in a row
     std::vector<float> x(static_cast<std::size_t>(ns)), y(nt);
+    SampleBlock block(out, 4 * nt, std::max<std::size_t>(1, (256u << 10) / (4 * nt)));
     unsigned char h[kHeaderBytes];
     while (const unsigned char* trace = in.next()) {
         loadSamples(trace + kHeaderBytes, x.data(), x.size());
         for (std::size_t i = 0; i < nt; ++i) {
-            const InterpolationRow& c = interpolationRow(row[i]);
+            const InterpolationRow& c = table[row[i]];
             const std::int64_t k = from[i];
             float sum = 0;
             if (k >= 0 && k + kTaps <= ns) {
@@ -134,8 +137,9 @@ int run(ModuleIo& io) {
             putFloat(h, kD1Byte, dt);
             if (tminParam) putFloat(h, kF1Byte, tmin);
         }
-        out.put(h, reinterpret_cast<const unsigned char*>(y.data()), 4 * nt);
-        out.flush();  // y is reused for the next trace
+        unsigned char* samples = block.take();
+        storeSamples(y.data(), samples, nt);
+        out.put(h, samples, 4 * nt);
     }
     out.finish();
     return 0;
