@@ -72,8 +72,11 @@ public:
         const int n = static_cast<int>(L_);
         forward_ = fftw_plan_dft_r2c_1d(n, x_.get(), X_.get(), FFTW_ESTIMATE);
         inverse_ = fftw_plan_dft_c2r_1d(n, X_.get(), x_.get(), FFTW_ESTIMATE);
-        if (!forward_ || !inverse_)
+        if (!forward_ || !inverse_) {
+            if (forward_) fftw_destroy_plan(forward_);
+            if (inverse_) fftw_destroy_plan(inverse_);
             throw ModuleError("cannot plan a transform of length " + std::to_string(L_));
+        }
         // The filter's spectrum, conjugated and scaled by 1/L (the inverse transform
         // is not normalised).
         std::fill(x_.get(), x_.get() + L_, 0.0);
