@@ -9,8 +9,9 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
 fi
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# FFTW (single precision) serves the filter modules; zip the archiving tool;
-# clang with its libFuzzer and sanitizer runtimes the sanitizer and fuzz runs.
+# FFTW serves the filter (single precision) and correlation (double) modules; zip
+# the archiving tool; clang with its libFuzzer and sanitizer runtimes the sanitizer
+# and fuzz runs.
 # With --no-install-recommends, libqt6opengl6-dev must be named: the Qt Charts
 # CMake config needs Qt6OpenGL.
 PKGS=(g++ cmake ninja-build pkg-config libgtest-dev
