@@ -8,6 +8,13 @@
 # Ends with 77 (CTest's "skipped", SKIP_RETURN_CODE) when xvfb-run, openbox,
 # xprop or xdotool is missing (tools/deps.sh installs them).
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+# the words after the test program are its own (test functions, QtTest options)
+case ${1:-} in
+    -h|--help) script_usage; exit 0 ;;
+    -?*) script_refuse "unknown option $1" ;;
+    "") script_refuse "no test program named" ;;
+esac
 
 for tool in xvfb-run Xvfb openbox xprop xdotool; do
     if ! command -v "$tool" > /dev/null 2>&1; then
@@ -15,10 +22,6 @@ for tool in xvfb-run Xvfb openbox xprop xdotool; do
         exit 77
     fi
 done
-if [[ $# -lt 1 ]]; then
-    echo "usage: $0 <test program> [arguments...]" >&2
-    exit 2
-fi
 
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
