@@ -23,6 +23,9 @@ public:
     explicit TZoomBox(TPointeur& main);
     // Paints trace t around sample s with gain g (pixels per display unit).
     void PaintZoomWindow(int t, int s, double g);
+    // Size and magnification from the zoom options (on showing, and after
+    // the options were confirmed while the window is shown).
+    void FormShow();
 
     suite::PictureBox* ZPaint;
 
@@ -30,7 +33,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormShow();
     TPointeur& main_;
     bool placed_ = false;
 };
