@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 
@@ -169,6 +171,24 @@ void SU_Show::buildControls()
     Text3 = box(Frame2, "Text3", 5280, 240, 825, 330);
     Text3->setToolTip(QStringLiteral("last trace number"));
     Text6 = lockedBox(Frame2, "Text6", 6120, 240, 1815, 330, QStringLiteral("FLDR"));
+
+    // The list shows its longest entry whole: where the design width is too
+    // narrow for the font, the list widens and the boxes right of it move on.
+    int longest = 0;
+    for (const ModeEntry& m : kModes)
+        longest = std::max(longest, Combo1->fontMetrics().horizontalAdvance(QLatin1String(m.text)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(Combo1);
+    const int need = Combo1->style()
+                         ->sizeFromContents(QStyle::CT_ComboBox, &opt,
+                                            QSize(longest + 4, Combo1->fontMetrics().height()), Combo1)
+                         .width();
+    if (const int dx = need - Combo1->width(); dx > 0) {
+        Combo1->resize(need, Combo1->height());
+        for (QLineEdit* w : {Text8, Text2, Text13, Text1, Text11, Text3, Text6})
+            w->move(w->x() + dx, w->y());
+        Frame2->resize(Frame2->width() + dx, Frame2->height());
+    }
 
     Ecran = new suite::PictureBox(central);
     Ecran->setObjectName(QStringLiteral("Ecran"));
@@ -601,8 +621,10 @@ void SU_Show::Form_Resize()
 {
     if (!Ecran)
         return;
-    if (width() < px(9500))
-        resize(px(9500), height());
+    // at least 9500 twips, and never narrower than the top line of boxes
+    const int least = std::max(px(9500), Frame2->geometry().right() + 8);
+    if (width() < least)
+        resize(least, height());
     const int h = std::max(40, central->height() - Ecran->y() - 16);
     Ecran->resize(std::max(40, width() - px(2700)), h);
     echelle->setGeometry(Ecran->x() + Ecran->width(), Ecran->y(), echelle->width(), h);

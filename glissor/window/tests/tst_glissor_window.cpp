@@ -8,9 +8,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -62,6 +65,7 @@ private slots:
     void eachFileStartsWithItsWholeTimeRange();
     void timeLabelsStandAtTheirTicks();
     void everyKeyOnTheTracesRedraws();
+    void topLineShowsItsTextsWhole();
 };
 
 void TstGlissorWindow::startWithAFileOpensTheDialogInItsFolder()
@@ -459,6 +463,35 @@ void TstGlissorWindow::everyKeyOnTheTracesRedraws()
     const int before = w.displayCount();
     QTest::keyClick(w.Ecran, Qt::Key_Tab);
     QCOMPARE(w.displayCount(), before);
+}
+
+void TstGlissorWindow::topLineShowsItsTextsWhole()
+{
+    ScriptedPrompts p;
+    p.files = {std::nullopt};
+    SU_Show w(p);
+    w.Form_Load(QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // every display type fits the list's text field
+    QStyleOptionComboBox opt;
+    opt.initFrom(w.Combo1);
+    const QRect field = w.Combo1->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                                          w.Combo1);
+    for (int i = 0; i < w.Combo1->count(); ++i)
+        QVERIFY2(w.Combo1->fontMetrics().horizontalAdvance(w.Combo1->itemText(i)) <= field.width(),
+                 qPrintable(w.Combo1->itemText(i)));
+    // the boxes of the top line stand apart, inside their frame, also at the smallest width
+    w.resize(100, 400);
+    QTest::qWait(50);
+    const QList<QWidget*> line = {w.Combo1, w.Text8, w.Text2, w.Text13, w.Text1, w.Text11, w.Text3, w.Text6};
+    for (int i = 0; i < line.size(); ++i) {
+        QVERIFY2(w.Frame2->rect().contains(line[i]->geometry()), qPrintable(line[i]->objectName()));
+        for (int j = i + 1; j < line.size(); ++j)
+            QVERIFY2(!line[i]->geometry().intersects(line[j]->geometry()),
+                     qPrintable(line[i]->objectName() + QLatin1Char('/') + line[j]->objectName()));
+    }
+    QVERIFY(w.Frame2->geometry().right() < w.central->width());
 }
 
 QTEST_MAIN(TstGlissorWindow)
