@@ -50,8 +50,6 @@ TZOption::TZOption(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TZOption"));
     setWindowTitle(QStringLiteral("Options - Zoom"));
     setModal(true);
-    // above the zoom window, which stays on top of everything else
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     TailleBox = new QGroupBox(QStringLiteral("Window Size"), this);
     TailleBox->setObjectName(QStringLiteral("TailleBox"));
     Big = new QRadioButton(QStringLiteral("Big"), TailleBox);

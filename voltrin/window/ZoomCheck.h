@@ -31,10 +31,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A modal box (a question, a message, a dialog) hides the window, which
+    // stays on top of everything else, and it comes back when the box closes.
+    bool event(QEvent* e) override;
 
 private:
     TPointeur& main_;
     bool placed_ = false;
+    bool hiddenByModal_ = false;
 };
 
 class TChkPoint : public QDialog {

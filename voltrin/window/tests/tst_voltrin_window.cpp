@@ -218,21 +218,37 @@ private slots:
         }
     }
 
-    void zoomOptionsComeInFrontOfTheZoomWindow()
+    void modalBoxesComeInFrontOfTheZoomWindow()
     {
         load(testdata(k102));
         w().Zoom->click();
         QVERIFY(w().ZoomBox->isVisible());
         QVERIFY(w().ZoomBox->windowFlags() & Qt::WindowStaysOnTopHint);
-        bool onTop = false;
-        dialogAction_ = [&](QDialog& d) {
-            onTop = d.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        // a modal box (the zoom options, the quit question, any message) hides
+        // the window that stays on top; it comes back when the box closes
+        QDialog box(&w());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QTRY_VERIFY(!w().ZoomBox->isVisible());
+        box.close();
+        QTRY_VERIFY(w().ZoomBox->isVisible());
+        // not when the zoom was turned off meanwhile
+        box.show();
+        QTRY_VERIFY(!w().ZoomBox->isVisible());
+        w().Zoom->setChecked(false);
+        box.close();
+        QTest::qWait(50);
+        QVERIFY(!w().ZoomBox->isVisible());
+
+        // confirmed options act on the shown zoom window at once
+        w().Zoom->click();
+        QVERIFY(w().ZoomBox->isVisible());
+        dialogAction_ = [](QDialog& d) {
             qobject_cast<TZOption*>(&d)->setTailleBoxIndex(0);
             return int(QDialog::Accepted);
         };
         w().mZoomClick();
-        QVERIFY(onTop);
-        QCOMPARE(w().ZoomBox->size(), QSize(396, 272));   // the shown window takes the new size
+        QCOMPARE(w().ZoomBox->size(), QSize(396, 272));
         QCOMPARE(st().ZoomLines, 272 / 2);
     }
 
