@@ -244,6 +244,9 @@ bool SuOpening::openPath(QString path)
     st_.Samples_Per_Trace = sc.ns;
     st_.Window_First_Trace = 1;
     st_.Window_Last_Trace = sc.tracesPerRecord;
+    // a new file starts from its own whole time range, never the last file's window
+    st_.First_Sample = 1;
+    st_.Last_Sample = sc.ns;
     return true;
 }
 

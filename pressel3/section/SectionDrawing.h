@@ -71,7 +71,7 @@ private:
     bool drawTraces();
     void Lecture_INI_Couleur();
     void scanMaxAmplitude(TraceSource& source);
-    void drawBars(double x0, int j0);
+    void drawBars(double left, double right, int j0);
     void drawHistory();
 
     // Helpers.
