@@ -25,7 +25,8 @@
 //      is one layer, "Compute", the distance 5 typed into the distance box
 //      (shot-to-receiver distances), "Compute" again;
 //   5. "Save a TLX file": demo1.tlx, the shot table demo1.CSV and the layer
-//      table demo1_Data.CSV.
+//      table demo1_Data.CSV; demo1.tlx then names its files without a folder
+//      (the program finds them beside the project file).
 //
 // The settings are kept in a temporary folder: the user's settings are never
 // touched. Files of an earlier demo (demo1*) in the output folder are removed
@@ -35,6 +36,7 @@
 #include "tellurix/Controls.h"
 #include "tellurix/ProgramState.h"
 #include "tellurix/layers/LayerTable.h"
+#include "tellurix/project/ProjectFile.h"
 #include "tellurix/project/SyntheticSurvey.h"
 #include "tellurix/window/SurveyDriver.h"
 #include "tools/ToolStart.h"
@@ -43,6 +45,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -66,7 +69,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("make_demo"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Makes the demo survey data/demo1.tlx"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."),
                                        QStringLiteral("folder"));
     const QCommandLineOption modulesOption(QStringLiteral("modules"),
@@ -74,7 +77,21 @@ int main(int argc, char* argv[])
                                            QStringLiteral("folder"));
     parser.addOption(outOption);
     parser.addOption(modulesOption);
-    parser.process(app);
+    // --help and refusals return from here, so that the settings folder of
+    // ToolStart is removed (QCommandLineParser::process would exit at once).
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "make_demo: %s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "make_demo: unexpected argument %s\n%s",
+                     qPrintable(parser.positionalArguments().first()), qPrintable(parser.helpText()));
+        return 2;
+    }
 
     const QString programFolder = suite::programFolder();
     const QString out = QDir(parser.isSet(outOption) ? parser.value(outOption)
@@ -125,6 +142,25 @@ int main(int argc, char* argv[])
                                      outDir.filePath(QStringLiteral("demo1_Data.CSV")));
     if (!ok)
         return failed(d.error());
+
+    // The project file names its files without a folder: the program finds
+    // them beside the project file, so the demo works wherever the program
+    // folder is copied or installed.
+    {
+        const Program_State& st = d.state();
+        const QString files[4] = {st.Raw_SU_File, st.P_SU_File, st.S_SU_File, st.Shot_Grid_File};
+        QString names[4];
+        for (int i = 0; i < 4; ++i) {
+            const QFileInfo fi(files[i]);
+            if (fi.absoluteDir() != outDir || !fi.isFile())
+                return failed(files[i] + QStringLiteral(" is not a file of ") + out);
+            names[i] = fi.fileName();
+        }
+        QString why;
+        if (!writeProjectRecords(st.TLX_File,
+                                 projectLines(names[0], names[1], names[2], names[3], st.Well_Distance), &why))
+            return failed(why);
+    }
 
     // What the layer table came to.
     const QTableWidget* grid2 = d.controls().grid2;

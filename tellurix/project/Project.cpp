@@ -6,6 +6,7 @@
 #include "common/PictureBox.h"
 #include "common/Prompts.h"
 #include "tellurix/project/ProjectFile.h"
+#include "tellurix/project/ShotTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -427,18 +428,28 @@ bool Project::Read_Project_File(QString& fieldPath, QString& pPath, QString& sPa
     }
     // Picks are written into these files: refuse a project that names a file
     // which is not an SU file before anything touches it.
+    QStringList cut;
     for (int i = 0; i < 3; ++i) {
         if (suite::FileExists(paths[i]) != 1)
             continue;
-        QString why;
-        if (!plausibleSuFile(paths[i], &why)) {
+        QString why, warning;
+        if (!plausibleSuFile(paths[i], &why, &warning)) {
             prompts_.message(title,
                              paths[i] + QStringLiteral(" is not a valid SU file: the project ") + st_.TLX_File
                                  + QStringLiteral(" is not loaded.") + st_.Line_Break + why,
                              Icon::Critical, Buttons::Ok);
             return false;
         }
+        if (!warning.isEmpty())
+            cut << warning;
     }
+    // A cut record or component file is shown as it is, and nothing is
+    // written into it (no trace numbers, no picks).
+    for (const QString& warning : cut)
+        prompts_.message(title,
+                         warning + st_.Line_Break
+                             + QStringLiteral("It is shown as it is; nothing is written into it."),
+                         Icon::Warning, Buttons::Ok);
 
     // 1. Accepted: the shot table gets its header row.
     call(Init_Shot_Grid);
@@ -511,8 +522,6 @@ void Project::paintShotGrid()
     if (columns > 0)
         for (int r = 0; r < grid->rowCount(); ++r)
             cellAt(grid, r, 0)->setBackground(kGrey);
-    if (columns > 1)
-        grid->setColumnWidth(1, twips(1000));
     for (int c = 2; c <= 4 && c < columns; ++c)
         grid->setColumnWidth(c, twips(1500));
     for (int r = 1; r < grid->rowCount(); ++r) {
@@ -536,6 +545,7 @@ void Project::paintShotGrid()
             item->setTextAlignment(Qt::AlignCenter);
         }
     }
+    fitShotColumn(grid, 1, twips(1000));   // 1000 twips, wider for a long label
     grid->setUpdatesEnabled(updates);
 }
 

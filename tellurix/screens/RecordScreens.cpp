@@ -66,8 +66,10 @@ void RecordScreens::draw(Side side, const QString& path)
     bool& busy = drawing_[p ? 0 : 1];
     if (busy)
         return;
-    if (path.isEmpty() || !suite::FileExists(path) || QFileInfo(path).size() < 1000)
+    if (path.isEmpty() || !suite::FileExists(path) || QFileInfo(path).size() < 1000) {
+        blankScreen(side, path);   // never the picture of another file
         return;
+    }
     busy = true;
     struct Release {
         bool& flag;
@@ -85,15 +87,33 @@ void RecordScreens::draw(Side side, const QString& path)
     // its numbering words being rewritten.
     suite::SuFile file;
     bool writable = !state_.Busy && !isReadOnlyFile(path) && file.open(path, suite::SuFile::ReadWrite);
-    if (!writable && !file.open(path, suite::SuFile::ReadOnly))
+    if (!writable && !file.open(path, suite::SuFile::ReadOnly)) {
+        blankScreen(side, path);
         return;
+    }
+    // A file the shared SU probe refuses (big-endian, no whole trace) is not
+    // drawn: its words would be garbage. Told once per file: the screens
+    // redraw on every resize.
+    QString& refused = refusedPath_[p ? 0 : 1];
+    if (!file.plausible(suite::DtUse::NotNeeded)) {
+        if (refused != path)
+            warn(file.errorString() + state_.Line_Break + QStringLiteral("The record is not drawn."));
+        refused = path;
+        file.close();
+        blankScreen(side, path);
+        return;
+    }
+    refused.clear();
+    showsFile_[p ? 0 : 1] = true;
     const int ns = file.ns();
     state_.SU_ns = static_cast<int16_t>(ns);
     state_.SU_ns_Long = ns;
     state_.SU_dt = static_cast<int16_t>(file.dt());
+    // The trace numbering words are rewritten only in a file of whole traces
+    // (no cut one) with dt > 0.
+    writable = writable && file.plausible() && !file.isCut();
     const qint64 n = ns >= 1 ? file.traceCount() : 0;
     state_.SU_ntr = static_cast<int32_t>(n);
-    writable = writable && file.plausible();
 
     // Count box: empty or 0 takes the trace count; never more than the file holds.
     qint64 shown = static_cast<qint64>(suite::roundHalfEven(suite::readNumber(textOf(countBox))));
@@ -212,6 +232,11 @@ void RecordScreens::draw(Side side, const QString& path)
 void RecordScreens::Display_echelle_p()
 {
     clearToolLayer(Side::P, true);
+    if (!showsFile_[0]) {   // a blank screen has a blank scale
+        if (controls_.Echelle_P)
+            controls_.Echelle_P->clear();
+        return;
+    }
     if (suite::PictureBox* box = controls_.Echelle_P) {
         box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
                                  double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));
@@ -223,6 +248,11 @@ void RecordScreens::Display_echelle_p()
 void RecordScreens::Display_echelle_s()
 {
     clearToolLayer(Side::S, true);
+    if (!showsFile_[1]) {
+        if (controls_.Echelle_S)
+            controls_.Echelle_S->clear();
+        return;
+    }
     if (suite::PictureBox* box = controls_.Echelle_S) {
         box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
                                  double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 
 namespace tlx {
@@ -99,10 +100,20 @@ void TraceExtraction::Extracted_Click()
     tools::BusyGuard busy(st_);
     suite::BatchRunner runner;
     const suite::BatchResult r = runner.runAndWait(path, folders_.scripts(), batchTimeoutMs);
-    if (r.ok() && suite::FileExists(output) == 1)
+    if (r.ok() && suite::FileExists(output) == 1 && QFileInfo(output).size() > 0)
         prompts_.message(title, output + QStringLiteral(" has been recorded"), Icon::Information,
                          Buttons::Ok);
-    else {
+    else if (r.ok() && suite::FileExists(output) == 1) {
+        // suwind ended well but copied no trace: no channel of the file lies
+        // in the range. An empty file is no extraction.
+        QFile::remove(output);
+        prompts_.message(title,
+                         notRecorded + st_.Line_Break
+                             + QStringLiteral("No trace of %1 has a channel number (tracf) from %2 to %3.")
+                                   .arg(*input, suite::plainNumberText(*first),
+                                        suite::plainNumberText(*last)),
+                         Icon::Information, Buttons::Ok);
+    } else {
         // Whatever the failed run left under the output name is not a result.
         QFile::remove(output);
         prompts_.message(title, notRecorded + st_.Line_Break + r.describe(), Icon::Critical,

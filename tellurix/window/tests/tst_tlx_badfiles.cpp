@@ -20,6 +20,7 @@
 #include "tellurix/window/Tellurix.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QMap>
 #include <QPushButton>
@@ -78,6 +79,16 @@ QByteArray suRecord(int traces, int ns, int dt, int nsWord, int dtWord)
 }
 
 QByteArray suRecord(int traces, int ns, int dt) { return suRecord(traces, ns, dt, ns, dt); }
+
+// Pixels of a picture that are not white.
+int inked(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
 
 // Answers written as text in the tables: "Yes", "No", "Ok", "Cancel".
 std::deque<Answer> answersOf(const QStringList& words)
@@ -256,7 +267,8 @@ private slots:
         QTest::newRow("not a whole number of traces")
             << QByteArray(suRecord(4, 300, 1000) + QByteArray(500, '\x01')) << QString()
             << QStringList{"No", "Yes"} << QStringList{"1"}
-            << QStringLiteral("not a whole number of traces") << true;
+            << QStringLiteral("not a whole number of traces of 1440 bytes (ns = 300): the file has been "
+                              "cut or damaged; its last trace, trace 5, is cut.") << true;
     }
 
     void loadSuFile()
@@ -364,6 +376,28 @@ private slots:
             << QByteArray("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t\r\n"
                           "1,10,10,5,20,1,1,1,1,1,1,2,x,x,x,x,x,x,x,x\r\n1,20,20,9,40,1,1,1,1,1,1,2\r\n")
             << none << safety << none << true;
+        // The real big-endian 329.su of the SeisUnix samples reads little-endian
+        // as 164 traces of ns 16 and a cut one: it is named and refused, and
+        // no file is written (no trace renumbering on display).
+        QTest::newRow("big-endian 329.su as the P file")
+            << QStringLiteral("rec_P.su")
+            << readAll(kSampleData + QStringLiteral("JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su"))
+            << none << QStringLiteral("the file looks big-endian") << none << false;
+        // Cut files open with a warning naming the cut trace, are drawn, and
+        // are not written into.
+        const QByteArray p = readAll(master_ + QStringLiteral("/rec_P.su"));
+        const QByteArray field = readAll(master_ + QStringLiteral("/rec.su"));
+        // The first trace's numbering word is off, so that a display that
+        // renumbered the traces would write into the file.
+        QByteArray cutP = p.left(p.size() - 100);
+        suite::putInt32LE(cutP, suite::su::Tracl, 99);
+        QTest::newRow("P file cut inside its last trace")
+            << QStringLiteral("rec_P.su") << cutP << none
+            << QStringLiteral("rec_P.su: its last trace, trace 3, is cut") << none << true;
+        QTest::newRow("field record cut inside its last trace")
+            << QStringLiteral("rec.su") << field.left(field.size() - 7) << none
+            << QStringLiteral("rec.su: its last trace, trace 15, is cut") << none << true;
+
         QTest::newRow("layer table with semicolons")
             << data << QByteArray("a;b;c\r\n1;10;10\r\n") << none << safety << QStringList{data} << true;
         QTest::newRow("binary layer table file")
@@ -453,6 +487,12 @@ private slots:
             QVERIFY(QFile::remove(field));
         const QMap<QString, QByteArray> before = snapshot(dir);
 
+        // The record screens and their time scales, as the survey drew them.
+        const Controls& c = d->controls();
+        const suite::PictureBox* boxes[] = {c.EcranP, c.Echelle_P, c.EcranS, c.Echelle_S};
+        for (const suite::PictureBox* box : boxes)
+            QVERIFY2(inked(box->image()) > 0, qPrintable(box->objectName()));
+
         suite::ScriptedPrompts& p = d->prompts();
         p.asked.clear();
         p.answers = answersOf(answers);
@@ -460,6 +500,16 @@ private slots:
 
         verifyOutcome(*d, dir, before, told, mayChange);
         QVERIFY(!d->state().Busy);
+        // A run that leaves the P file empty and no S sum file leaves nothing
+        // of the earlier survey on the screens.
+        if (!mayChange.isEmpty()) {
+            QCOMPARE(QFileInfo(d->state().P_SU_File).size(), 0);
+            QVERIFY(!QFile::exists(d->state().S_SU_File));
+            for (const suite::PictureBox* box : boxes)
+                QVERIFY2(inked(box->image()) == 0, qPrintable(box->objectName()));
+            QCOMPARE(c.Text9->text(), d->state().P_SU_File);   // the name boxes name this run's files
+            QCOMPARE(c.Text6->text(), d->state().S_SU_File);
+        }
     }
 
     // ------------------------------------------------------------ Picking
