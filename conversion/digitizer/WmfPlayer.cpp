@@ -244,6 +244,21 @@ void track(DcState& s, const RecordView& r, quint16 f)
     }
 }
 
+// Where the device-independent bitmap of a record starts in its parameters,
+// or -1 for records without one.
+qsizetype dibOffset(quint16 f, quint32 words)
+{
+    const qsizetype params = qsizetype(words - 3) * 2;
+    switch (f) {
+    case 0x0F43: return 22;                       // StretchDIB
+    case 0x0B41: return params > 22 ? 20 : -1;    // DIBStretchBlt (22 bytes: no bitmap)
+    case 0x0940: return params > 18 ? 16 : -1;    // DIBBitBlt (18 bytes: no bitmap)
+    case 0x0D33: return 18;                       // SetDIBitsToDevice
+    case 0x0142: return 4;                        // DIBCreatePatternBrush
+    default: return -1;
+    }
+}
+
 bool fail(QString* error, const QString& why)
 {
     if (error)
@@ -358,6 +373,26 @@ bool prepareWmf(const QByteArray& bytes, PreparedWmf* out, QString* error)
         const RecordView r{bytes, at, words};
         const qsizetype recordAt = at;
         at += qsizetype(words) * 2;
+
+        // A bitmap's size is checked here: libwmf takes the memory for all
+        // its pixels before it looks at the bytes that hold them.
+        if (const qsizetype dib = dibOffset(f, words); dib >= 0) {
+            const qsizetype head = recordAt + 6 + dib, end = recordAt + qsizetype(words) * 2;
+            if (head + 12 > end)
+                return fail(error, QStringLiteral("the bitmap of the record at byte %1 is cut off").arg(recordAt));
+            const quint32 headerBytes = u32(bytes, head);
+            qint64 w = 0, h = 0;
+            if (headerBytes == 12) {
+                w = u16(bytes, head + 4);
+                h = u16(bytes, head + 6);
+            } else if (headerBytes >= 40 && head + 16 <= end) {
+                w = std::abs(qint64(qint32(u32(bytes, head + 4))));
+                h = std::abs(qint64(qint32(u32(bytes, head + 8))));
+            }
+            if (w * h > kMaxPicturePixels)
+                return fail(error, QStringLiteral("the record at byte %1 holds a bitmap of %2 x %3 pixels, too large")
+                                       .arg(recordAt).arg(w).arg(h));
+        }
 
         if (framing && isDrawing(f)) {
             framing = false;

@@ -9,7 +9,8 @@
 // end record before the size its header gives), the header's size fields are
 // set from the records, a missing end record is added, a RestoreDC without a
 // matching SaveDC is dropped (libwmf gives up on it), more than 1024 nested
-// SaveDC are refused (as libwmf does) and, after each SaveDC,
+// SaveDC are refused (as libwmf does), so is a bitmap larger than a picture
+// may be (libwmf takes its memory before reading it) and, after each SaveDC,
 // the text alignment, colours, background mode, fill mode, raster operation
 // and character spacing are set again (libwmf's SaveDC resets them, which
 // moves and recolours texts of most writers' files).

@@ -271,6 +271,9 @@ TEST(ConvDigWmf, DamagedFilesAreNamed)
     badHeader[22] = 7;                             // metafile type 7
     Metafile objects;
     objects.rec(0x012D, {9});                      // selects object 9 of 4
+    Metafile hugeBitmap;                           // StretchDIB of a 40000 x 40000 bitmap header
+    hugeBitmap.rec(0x0F43, {0x0020, 0x00CC, 0, 4, 4, 0, 0, 720, 1440, 0, 0,
+                            40, 0, 0x9C40, 0, 0x9C40, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     Metafile deep;
     for (int i = 0; i < 1025; ++i)
         deep.rec(0x001E, {});                      // SaveDC beyond libwmf's 1024
@@ -284,6 +287,7 @@ TEST(ConvDigWmf, DamagedFilesAreNamed)
         {"huge picture", m.file(0, 0, 32767, 32767, 1)},
         {"object out of range", objects.file(0, 0, 1440, 720, 1440)},
         {"1025 nested SaveDC", deep.file(0, 0, 1440, 720, 1440)},
+        {"bitmap of 40000 x 40000 pixels", hugeBitmap.file(0, 0, 1440, 720, 1440)},
         {"header only", good.left(40)},
         {"text", QByteArray("not a metafile at all\r\n")},
         {"empty", QByteArray()},
