@@ -381,17 +381,36 @@ bool prepareWmf(const QByteArray& bytes, PreparedWmf* out, QString* error)
             if (head + 12 > end)
                 return fail(error, QStringLiteral("the bitmap of the record at byte %1 is cut off").arg(recordAt));
             const quint32 headerBytes = u32(bytes, head);
-            qint64 w = 0, h = 0;
-            if (headerBytes == 12) {
+            qint64 w = 0, h = 0, colours = 0, entry = 4, compression = 0;
+            int bits = 0;
+            if (headerBytes == 12) {                  // BITMAPCOREHEADER
                 w = u16(bytes, head + 4);
                 h = u16(bytes, head + 6);
-            } else if (headerBytes >= 40 && head + 16 <= end) {
+                bits = u16(bytes, head + 10);
+                entry = 3;
+            } else if (headerBytes >= 40 && head + 40 <= end) {
                 w = std::abs(qint64(qint32(u32(bytes, head + 4))));
                 h = std::abs(qint64(qint32(u32(bytes, head + 8))));
+                bits = u16(bytes, head + 14);
+                compression = u32(bytes, head + 16);
+                colours = u32(bytes, head + 32);
+            } else {
+                return fail(error, QStringLiteral("the bitmap of the record at byte %1 is damaged").arg(recordAt));
             }
             if (w * h > kMaxPicturePixels)
                 return fail(error, QStringLiteral("the record at byte %1 holds a bitmap of %2 x %3 pixels, too large")
                                        .arg(recordAt).arg(w).arg(h));
+            // The colour table and, uncompressed, the rows must be in the
+            // record (libwmf takes memory for the table it is told of).
+            if (colours == 0 && bits >= 1 && bits <= 8)
+                colours = qint64(1) << bits;
+            qint64 need = qint64(headerBytes) + entry * colours;
+            // SetDIBitsToDevice may carry only its ScanCount rows
+            const qint64 rows = f == 0x0D33 ? std::min<qint64>(h, quint16(r.word(1))) : h;
+            if (compression == 0 && bits >= 1 && bits <= 32)
+                need += ((w * bits + 31) / 32) * 4 * rows;
+            if (need > end - head)
+                return fail(error, QStringLiteral("the bitmap of the record at byte %1 is cut off").arg(recordAt));
         }
 
         if (framing && isDrawing(f)) {

@@ -236,6 +236,39 @@ TEST(ConvDigWmf, SettingsSurviveSaveDC)
         EXPECT_EQ(darkIn(img, cell), cell.width() * cell.height());
 }
 
+// A bitmap among vector shapes (not the one-bitmap case): stretched onto
+// its place, its rows bottom-up, beside a shape.
+TEST(ConvDigWmf, BitmapAmongShapes)
+{
+    convtest::ensureApp();
+    Metafile m;
+    m.rec(0x0103, {8});
+    m.rec(0x020C, {720, 1440});
+    // StretchDIB of a 2 x 2 24-bit bitmap onto the left half: bottom row red,
+    // blue; top row green, black
+    m.rec(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 720, 720, 0, 0,
+                   40, 0, 2, 0, 2, 0, 1, 24, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0x0000, -1, 0, 0, -256, 0, 0, 0});
+    m.rec(0x02FC, {0, 0x00FF, 0, 0});              // red brush, right half's middle
+    m.rec(0x012D, {0});
+    m.rec(0x041B, {540, 1260, 180, 900});
+    QString error;
+    const QImage img = played(m.file(0, 0, 1440, 720, 1440), &error);
+    ASSERT_FALSE(img.isNull()) << error.toStdString();
+    // libwmf stretches smoothly: near each corner its pixel's colour
+    auto near = [&img](int x, int y, QColor c) {
+        const QColor p = img.pixelColor(x, y);
+        return std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40
+            && std::abs(p.blue() - c.blue()) < 40;
+    };
+    EXPECT_TRUE(near(2, 2, QColor(0, 255, 0)));
+    EXPECT_TRUE(near(45, 2, QColor(0, 0, 0)));
+    EXPECT_TRUE(near(2, 45, QColor(255, 0, 0)));
+    EXPECT_TRUE(near(45, 45, QColor(0, 0, 255)));
+    EXPECT_EQ(img.pixelColor(72, 24), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(90, 5), QColor(255, 255, 255));
+}
+
 // A metafile without the placeable header is drawn at the size libwmf
 // estimates for what it draws.
 TEST(ConvDigWmf, MetafileWithoutPlaceableHeader)
