@@ -432,6 +432,9 @@ bool ReplacementFile::commit(QString* error)
 
     if (stream_) {
         if (byProgram_) {
+            // what this program wrote comes first, then what the program wrote
+            if (!out.flush())
+                return abandon(out.errorNumber());
             QFile part(temp_);
             if (!part.open(QIODevice::ReadOnly))
                 return abandon(EIO);

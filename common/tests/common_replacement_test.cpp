@@ -3,6 +3,8 @@
 // failed writes told with their reason while the original stays.
 
 #include "common/ReplacementFile.h"
+#include "common/SuFile.h"
+#include "common/SuRewrite.h"
 #include "common/tests/ReplacementTestKit.h"
 
 #include <QBuffer>
@@ -257,6 +259,25 @@ TEST(ReplacementFailure, TheReasonAndTheOriginalAreTold)
     }
     EXPECT_EQ(bytesOf(old), "original bytes");
     EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    // a header rewrite of an SU file says the same
+    const QString su = dir.filePath("line.su");
+    QByteArray traces;
+    for (int k = 0; k < 4; ++k) {
+        QByteArray t(su::HeaderBytes + 4 * 8, '\0');
+        putInt16LE(t, su::Ns, 8);
+        putInt16LE(t, su::Dt, 1000);
+        traces += t;
+    }
+    ASSERT_TRUE(put(su, traces));
+    HeaderRewrite r;
+    {
+        const FileSizeLimit cap(600);
+        r = rewriteHeaders(su, [](QByteArray& h) { putInt16LE(h, su::Fldr, 7); }, false);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(s(r.error), s(su + ": cannot be written (" + limit + "); the original is unchanged."));
+    EXPECT_EQ(bytesOf(su), traces);
     EXPECT_TRUE(leftovers(dir.path()).isEmpty()) << s(leftovers(dir.path()).join(' '));
 
     // the words for the usual reasons; the system's text for the others
