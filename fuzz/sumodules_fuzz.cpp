@@ -41,6 +41,7 @@ const std::vector<fuzzmod::Case>& cases() {
         {&kSuwind, {"skip=1", "itmin=2", "nt=10", "key=d1", "min=0", "max=1"}, {}, {}},
         {&kSuwind, {"count=2", "ordered=1", "max=3", "f1=0.1", "dt=0.002", "tmin=0.2"}, {}, {}},
         {&kSuwind, {"key=duse", "ordered=-1", "min=-2", "itmax=3", "verbose=1"}, {}, {}},
+        {&kSuwind, {"key=f1", "abs=1", "max=4", "reject=2.5,-1e30", "accept=0.25,nan"}, {}, {}},
         {&kSusort, {}, {}, {}},
         {&kSusort, {"-duse", "sdepth", "+fldr", "d1"}, {}, {}},
         {&kSegyclean, {}, {}, {}},

@@ -1,5 +1,6 @@
 // sufilter: zero-phase frequency filter whose amplitude response is a polygon of
 // corner frequencies and amplitudes, with sin^2 tapers between the corners.
+#include "sumodules/lib/FilterLength.h"
 #include "sumodules/lib/HeaderWords.h"
 #include "sumodules/lib/ModuleError.h"
 #include "sumodules/lib/Params.h"
@@ -27,8 +28,9 @@ const char* const kUsage =
     "  amps=0,1,...,1,0              amplitude at each corner: as many as f, none\n"
     "                                negative, not all 0 (default 0 at both ends, 1\n"
     "                                between)\n"
-    "  dt=      sample interval in s (default: dt/1000000 of the first trace when its\n"
-    "           trid is 0 to 17 or 109, else its d1; 0.004 when that is 0)\n"
+    "  dt=      sample interval in s, read only when the first trace has none: its\n"
+    "           dt/1000000 when its trid is 0 to 17 or 109, else its d1, is 0\n"
+    "           (0.004 when dt= is not given either)\n"
     "  verbose=0  1: report the sample interval and the transform length on\n"
     "           standard error\n"
     "\n"
@@ -37,79 +39,65 @@ const char* const kUsage =
     "  The response holds the first amp below the first corner and the last amp\n"
     "  above the last; between two corners it goes from one amp to the next over a\n"
     "  sin^2 taper, on the frequency bins of the transform (corner bin = f / df,\n"
-    "  rounded, df = 1 / (L dt)). Every trace is padded with zeros to the transform\n"
-    "  length L, transformed, multiplied by the response (zero phase), transformed\n"
-    "  back, and its first ns samples are kept. Headers pass unchanged.\n"
-    "\n"
-    "  Follows Seismic Unix release 4426 for these parameters, with one accepted\n"
-    "  difference: L is the smallest fast length (factors 2, 3, 5, 7) that holds the\n"
-    "  trace plus a margin for the filter's ringing (two periods of the narrowest\n"
-    "  taper, at most ns), where Seismic Unix picks another length; the output\n"
-    "  differs slightly near the corners, and less ringing wraps around the trace.\n"
+    "  rounded, df = 1 / (L dt)), both corner bins included. Every trace is padded\n"
+    "  with zeros to the transform length L, transformed, multiplied by the\n"
+    "  response (zero phase), transformed back, and its first ns samples are kept.\n"
+    "  Headers pass unchanged.\n"
+    "  L is Seismic Unix's: the cheapest length of its prime-factor transform\n"
+    "  between ns and 2 ns (70 for 64 samples, 80 for 75, 2016 for 2000), so the\n"
+    "  filter's ringing wraps around both ends of a trace as there; the response is\n"
+    "  built as there, in single precision.\n"
     "\n"
     "  Errors (message on standard error, exit status 1): an unknown parameter, a\n"
     "  malformed number, f negative or decreasing, amps of another count than f, a\n"
-    "  negative amp, all amps 0, an empty input, a trace cut short or with another\n"
+    "  negative amp, all amps 0, traces of 65521 samples or more (padded length\n"
+    "  65535 or more), an empty input, a trace cut short or with another\n"
     "  ns. A run stopped by an error after some traces went out ends its output\n"
     "  with one stray byte, so that the next module of a pipe fails as well.\n";
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The smallest even number >= n whose only prime factors are 2, 3, 5 and 7.
-std::size_t fastLength(std::size_t n) {
-    for (std::size_t m = std::max<std::size_t>(n + (n & 1), 2);; m += 2) {
-        std::size_t r = m;
-        for (std::size_t p : {2, 3, 5, 7})
-            while (r % p == 0) r /= p;
-        if (r == 1) return m;
-    }
-}
-
-// Samples of ringing to leave room for: two periods of the narrowest taper
-// between two different amps, at most ns; none when the response is flat.
-std::size_t ringingMargin(const std::vector<double>& f, const std::vector<double>& a, double dt,
-                          std::size_t ns) {
-    double narrowest = -1;
-    for (std::size_t j = 0; j + 1 < f.size(); ++j) {
-        if (a[j] == a[j + 1]) continue;
-        const double width = f[j + 1] - f[j];
-        if (narrowest < 0 || width < narrowest) narrowest = width;
-    }
-    if (narrowest < 0) return 0;
-    if (narrowest == 0) return ns;
-    const double samples = std::ceil(2.0 / (narrowest * dt));
-    return samples >= static_cast<double>(ns) ? ns : static_cast<std::size_t>(samples);
-}
-
-// The amplitude response on bins 0 .. L/2.
+// The amplitude response on bins 0 .. L/2, times 1/L (the inverse transform is not
+// normalised), in single precision: df = (1/L)/dt, each corner on bin round(f/df)
+// (at most L/2); below the first corner the first amp, above the last the last; a
+// rising or falling segment a sin^2 taper over its bins, both corners included; a
+// flat segment from the bin after its first corner.
 std::vector<float> response(const std::vector<double>& f, const std::vector<double>& a,
-                            double dt, std::size_t L) {
+                            float dt, std::size_t L) {
     const std::size_t half = L / 2;
+    const auto onfft = static_cast<float>(1.0 / static_cast<double>(L));
+    const float df = onfft / dt;
     std::vector<std::size_t> k(f.size());
     for (std::size_t j = 0; j < f.size(); ++j) {
-        const double bin = std::floor(f[j] * static_cast<double>(L) * dt + 0.5);
-        k[j] = bin >= static_cast<double>(half) ? half : static_cast<std::size_t>(bin);
+        const double bin = static_cast<double>(sumod::singlePrecision(f[j]) / df) + 0.5;
+        k[j] = !(bin < static_cast<double>(half)) ? half : static_cast<std::size_t>(bin);
     }
-    std::vector<double> h(half + 1, a.back());
-    for (std::size_t i = 0; i <= k.front(); ++i) h[i] = a.front();
+    std::vector<float> amp;
+    for (double v : a) amp.push_back(sumod::singlePrecision(v));
+    std::vector<float> h(half + 1, amp.back());
+    for (std::size_t i = 0; i < k.front(); ++i) h[i] = amp.front();
+    if (k.front() <= half) h[k.front()] = amp.front();
+    constexpr float kHalfPi = 1.57079632679489661923f;
     for (std::size_t j = 0; j + 1 < f.size(); ++j) {
         const std::size_t k1 = k[j], k2 = k[j + 1];
-        const double a1 = a[j], a2 = a[j + 1];
+        const float a1 = amp[j], a2 = amp[j + 1];
         if (a1 == a2) {
             for (std::size_t i = k1 + 1; i <= k2; ++i) h[i] = a1;
             continue;
         }
-        const double c = (kPi / 2) / static_cast<double>(k2 - k1 + 2);
+        const float c = kHalfPi / static_cast<float>(k2 - k1 + 2);
         for (std::size_t i = k1; i <= k2; ++i) {
-            const double s = a2 > a1 ? std::sin(c * static_cast<double>(i - k1 + 1))
-                                     : std::sin(c * static_cast<double>(k2 - i + 1));
-            h[i] = a2 > a1 ? a1 + (a2 - a1) * s * s : a2 + (a1 - a2) * s * s;
+            if (a2 > a1) {
+                const auto s = static_cast<float>(std::sin(double{c * static_cast<float>(i - k1 + 1)}));
+                h[i] = a1 + (a2 - a1) * s * s;
+            } else {
+                const auto s = static_cast<float>(std::sin(double{c * static_cast<float>(k2 - i + 1)}));
+                h[i] = a2 + (a1 - a2) * s * s;
+            }
         }
     }
-    // The inverse transform is not normalised: 1/L goes into the response.
-    std::vector<float> out(half + 1);
-    for (std::size_t i = 0; i <= half; ++i) out[i] = static_cast<float>(h[i] / static_cast<double>(L));
-    return out;
+    for (float& v : h) v *= onfft;
+    return h;
 }
 
 template <class T>
@@ -136,10 +124,9 @@ int run(int argc, char** argv) {
     in.start();
     const std::size_t ns = static_cast<std::size_t>(in.ns());
 
+    // The sample interval: the first trace's own, else dt=, else 4 ms.
     double dt = 0;
-    if (dtParam) {
-        dt = *dtParam;
-    } else {
+    {
         const unsigned char* h = in.firstHeader();
         const int trid = sumod::getI16(h + 28);
         const bool seismic = (trid >= 0 && trid <= 17) || trid == 109;
@@ -149,13 +136,18 @@ int run(int argc, char** argv) {
             dt = sumod::getWord(h, sumod::headerWord("d1"));
             if (!(dt >= 0) || !std::isfinite(dt))
                 throw ModuleError("d1 = " + sumod::numberText(dt) +
-                                  " of the first trace is no sample interval (give dt=)");
+                                  " of the first trace is no sample interval");
         }
-        if (dt == 0) dt = 0.004;
+        if (dt == 0) dt = dtParam.value_or(0.004);
     }
+    const float dtf = sumod::singlePrecision(dt);
+    if (!(dtf > 0)) throw ModuleError("the sample interval " + sumod::numberText(dt) + " s is too small");
     const double nyquist = 0.5 / dt;
 
-    if (f.empty()) f = {0.10 * nyquist, 0.15 * nyquist, 0.45 * nyquist, 0.50 * nyquist};
+    // The default corners in single precision, as the response takes every corner.
+    const float nyq = sumod::singlePrecision(0.5 / static_cast<double>(dtf));
+    if (f.empty())
+        for (double part : {0.10, 0.15, 0.45, 0.50}) f.push_back(sumod::singlePrecision(part * nyq));
     for (std::size_t j = 0; j < f.size(); ++j) {
         if (f[j] < 0) throw ModuleError("f=" + sumod::numberText(f[j]) + " is negative");
         if (j > 0 && f[j] < f[j - 1])
@@ -177,9 +169,11 @@ int run(int argc, char** argv) {
     }
     if (!anyAmp) throw ModuleError("all amps are 0: the filter would remove everything");
 
-    const std::size_t L = fastLength(ns + ringingMargin(f, amps, dt, ns));
-    if (L > 0x7fffffff) throw ModuleError("traces too long to transform");
-    const std::vector<float> H = response(f, amps, dt, L);
+    const std::size_t L = sumod::filterTransformLength(ns);
+    if (L >= sumod::kFilterLengthLimit)
+        throw ModuleError("padded nt=" + std::to_string(L) + " -- too big: traces of " +
+                          std::to_string(ns) + " samples cannot be filtered (at most 65520)");
+    const std::vector<float> H = response(f, amps, dtf, L);
     if (verbose)
         std::fprintf(stderr, "sufilter: dt = %g s, Nyquist = %g Hz, ns = %zu, transform length L = %zu\n",
                      dt, nyquist, ns, L);

@@ -9,6 +9,7 @@
 
 #include "common/FileHelpers.h"
 #include "tools/BenchTiming.h"
+#include "tools/ToolArgs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,7 +55,11 @@ bool shell(const QString& line)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    tools::ToolArgs args("bench_append", "usage: bench_append [RUNS]      (default 7 runs, the best one counts)\n", argc,
+                         argv, 1);
+    const int runs = args.integer(0, "RUNS", 1, 1000, 7);
+    if (args.exitStatus())
+        return *args.exitStatus();
     QTemporaryDir dir;
     const QString big = dir.filePath("big.su"), small = dir.filePath("small.su"), out = dir.filePath("out.su");
     const QString work = dir.filePath("work.su");

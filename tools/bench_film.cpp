@@ -10,6 +10,7 @@
 #include "voltrin/film/FilmSamples.h"
 #include "voltrin/film/FilmView.h"
 #include "voltrin/film/Seg2File.h"
+#include "tools/ToolArgs.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -23,12 +24,19 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString film = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral(SUITE_SOURCE_DIR)
-                                        + QStringLiteral("/testdata/JohnWStockwellJr__SeisUnix/src/"
-                                                         "Third_Party/seg2segy/File010690.dat");
-    const int width = argc > 3 ? atoi(argv[2]) : 1378;
-    const int height = argc > 3 ? atoi(argv[3]) : 800;
+    tools::ToolArgs args("bench_film", "usage: bench_film [FILM] [WIDTH HEIGHT]      (default film area 1378 x 800)\n",
+                         argc, argv, 3);
+    if (args.positional().size() == 2)
+        args.refuse("WIDTH needs HEIGHT");
+    const int width = args.integer(1, "WIDTH", 16, 20000, 1378);
+    const int height = args.integer(2, "HEIGHT", 16, 20000, 800);
+    if (args.exitStatus())
+        return *args.exitStatus();
+    const QString film = !args.positional().empty()
+                             ? QString::fromLocal8Bit(args.positional()[0].c_str())
+                             : QStringLiteral(SUITE_SOURCE_DIR)
+                                   + QStringLiteral("/testdata/JohnWStockwellJr__SeisUnix/src/"
+                                                    "Third_Party/seg2segy/File010690.dat");
 
     const struct {
         const char* name;

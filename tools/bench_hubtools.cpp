@@ -17,6 +17,7 @@
 #include "conversion/hub/tools/PickEdit.h"
 #include "conversion/hub/tools/SuCompression.h"
 #include "conversion/hub/tools/TextExports.h"
+#include "tools/ToolArgs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,7 +68,11 @@ bool writeSu(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    tools::ToolArgs args("bench_hubtools", "usage: bench_hubtools [RUNS]      (default 5 runs, the best one counts)\n", argc,
+                         argv, 1);
+    const int runs = args.integer(0, "RUNS", 1, 1000, 5);
+    if (args.exitStatus())
+        return *args.exitStatus();
     QTemporaryDir dir;
     const QString big = dir.filePath("big.SU");
     const QString copy = dir.filePath("copy.SU");

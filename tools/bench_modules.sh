@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the SU stand-in modules against cat on a ~49 MB SU file, file to file, and
 # prints each module's ratio to cat (limits: sushw 4.8, suwind 2.8, susort 9.3,
-# segyclean 2.8, sufilter 10, sugain 5). Then segyread on a 165 MB big-endian
+# segyclean 2.8, sufilter 10, sugain 5; suresamp to half the interval, no limit).
+# Then suxcor with a 500-sample sweep on a ~49 MB file of 4000-sample traces
+# against cat on that file (limit 15), and segyread on a 165 MB big-endian
 # format-1 (IBM) SEG-Y file of 20,000 traces of 2,000 samples: its ratio to cat, and
 # to cat plus the IBM sample conversion alone (limit 1.5).
 #
@@ -10,15 +12,18 @@
 #
 # The test files are generated in a temporary folder that is removed afterwards:
 # 6000 traces of 2000 samples at 250 us (8240 bytes each), samples random, headers
-# numbered by sushw itself; the SEG-Y file by build/tools/bench_segy, which also
-# times the conversion alone. Uses hyperfine when installed, else the best of
+# numbered by sushw itself; 3000 traces of 4000 samples (16240 bytes each) and one
+# sweep trace of 500 samples, samples random; the SEG-Y file by
+# build/tools/bench_segy, which also times the conversion alone. Uses hyperfine when installed, else the best of
 # several runs timed with date (also when NO_HYPERFINE=1). Exit status 1 when a
 # ratio is over its limit.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+script_args 2 "$@"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 BIN=$(cd "${1:-build/bin}" && pwd)
 TOOLS=$(cd "${2:-$BIN/../tools}" && pwd)
-for m in sushw suwind susort segyclean sufilter sugain segyread; do
+for m in sushw suwind susort segyclean sufilter sugain segyread suresamp suxcor; do
     [[ -x $BIN/$m ]] || { echo "bench: $BIN/$m not built" >&2; exit 1; }
 done
 [[ -x $TOOLS/bench_segy ]] || { echo "bench: $TOOLS/bench_segy not built" >&2; exit 1; }
@@ -47,6 +52,23 @@ rm -f one.su many.su
 rm -f raw.su
 size=$(stat -c %s bench.su)
 echo "test file: $size bytes, 6000 traces of 2000 samples"
+# 4000 samples (bytes 114-115: 0x0fa0) and the 500-sample sweep (0x01f4).
+{
+    head -c 114 /dev/zero
+    printf '\240\017\372\000'
+    head -c 122 /dev/zero
+    head -c 16000 /dev/urandom
+} > one.su
+for _ in $(seq 12); do cat one.su one.su > twice.su; mv twice.su one.su; done
+head -c $((3000 * 16240)) one.su > long.su
+rm -f one.su
+{
+    head -c 114 /dev/zero
+    printf '\364\001\372\000'
+    head -c 122 /dev/zero
+    head -c 2000 /dev/urandom
+} > sweep.su
+echo "long traces: $(stat -c %s long.su) bytes, 3000 traces of 4000 samples; sweep of 500"
 "$TOOLS/bench_segy" make big.sgy
 echo "SEG-Y file: $(stat -c %s big.sgy) bytes, 20000 traces of 2000 IBM samples, big-endian"
 
@@ -62,6 +84,9 @@ cases=(
     "sugain|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1"
     "sugain (long window)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.5 pbal=1"
     "sugain (panel)|'$BIN/sugain' <bench.su >out.su agc=1 wagc=0.05 pbal=1 panel=1"
+    "suresamp|'$BIN/suresamp' <bench.su >out.su nt=4000 dt=.000125"
+    "cat (4000)|cat <long.su >out.su"
+    "suxcor|'$BIN/suxcor' <long.su >out.su sufile=sweep.su"
     "cat (SEG-Y)|cat <big.sgy >out.su"
     "segyread|'$BIN/segyread' tape=big.sgy endian=0 conv=1 >out.su"
 )
@@ -96,13 +121,14 @@ took[ibm]=$("$TOOLS/bench_segy" convert big.sgy)
 printf '%-20s %10s %8s %8s\n' "command" "seconds" "ratio" "limit"
 declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [segyclean]=2.8
                   [cat]=- [sufilter]=10 [sugain]=5 ["sugain (long window)"]=5 ["sugain (panel)"]=-
-                  ["cat (SEG-Y)"]=- [segyread]=-)
+                  [suresamp]=- ["cat (4000)"]=- [suxcor]=15 ["cat (SEG-Y)"]=- [segyread]=-)
 fail=0
 over() { awk -v r="$1" -v l="$2" 'BEGIN { exit !(r > l) }'; }
 for c in "${cases[@]}"; do
     name=${c%%|*}
     base=${took[cat]}
     [[ $name == "cat (SEG-Y)" || $name == segyread ]] && base=${took["cat (SEG-Y)"]}
+    [[ $name == "cat (4000)" || $name == suxcor ]] && base=${took["cat (4000)"]}
     ratio=$(awk -v a="${took[$name]}" -v b="$base" 'BEGIN { printf "%.2f", a / b }')
     printf '%-20s %10s %8s %8s\n' "$name" "${took[$name]}" "$ratio" "${limit[$name]}"
     if [[ ${limit[$name]} != - ]] && over "$ratio" "${limit[$name]}"; then fail=1; fi

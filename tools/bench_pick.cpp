@@ -50,16 +50,30 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Time of the picking cycle"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption modulesOption(QStringLiteral("modules"),
                                            QStringLiteral("Folder of the Seismic Unix modules."),
                                            QStringLiteral("folder"), QStringLiteral(SUITE_BIN_DIR));
     parser.addOption(modulesOption);
     parser.addPositionalArgument(QStringLiteral("depths"), QStringLiteral("Receiver depths (default 500)."));
-    parser.process(app);
-    const int depths = parser.positionalArguments().isEmpty()
-                           ? 500
-                           : std::clamp(parser.positionalArguments().first().toInt(), 3, 5000);
+    // --help and refusals return from here, so that the settings folder of
+    // ToolStart is removed (QCommandLineParser::process would exit at once).
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "bench_pick: %s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    const QStringList words = parser.positionalArguments();
+    bool number = true;
+    const int depths = words.isEmpty() ? 500 : words.first().toInt(&number);
+    if (words.size() > 1 || !number || depths < 3 || depths > 5000) {
+        std::fprintf(stderr, "bench_pick: DEPTHS must be one whole number from 3 to 5000\n%s",
+                     qPrintable(parser.helpText()));
+        return 2;
+    }
 
     QTemporaryDir dir;
     const QString field = dir.filePath(QStringLiteral("bench.su"));

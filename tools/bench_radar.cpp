@@ -8,6 +8,7 @@
 
 #include "conversion/recorders/RadarConversion.h"
 #include "tools/BenchTiming.h"
+#include "tools/ToolArgs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,7 +45,11 @@ bool writeProfile(const QString& path)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    tools::ToolArgs args("bench_radar", "usage: bench_radar [RUNS]      (default 3 runs, the best one counts)\n", argc,
+                         argv, 1);
+    const int runs = args.integer(0, "RUNS", 1, 1000, 3);
+    if (args.exitStatus())
+        return *args.exitStatus();
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("LINE00.DT1"));
     if (!writeProfile(data)) {

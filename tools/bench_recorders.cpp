@@ -10,6 +10,7 @@
 #include "conversion/recorders/RecordConversion.h"
 #include "conversion/recorders/decoders/SeismographDecoders.h"
 #include "tools/BenchTiming.h"
+#include "tools/ToolArgs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -46,7 +47,11 @@ bool writeRecord(const QString& path, int record)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    tools::ToolArgs args("bench_recorders", "usage: bench_recorders [RUNS]      (default 5 runs, the best one counts)\n", argc,
+                         argv, 1);
+    const int runs = args.integer(0, "RUNS", 1, 1000, 5);
+    if (args.exitStatus())
+        return *args.exitStatus();
     QTemporaryDir dir;
     QStringList records;
     for (int r = 1; r <= kRecords; ++r) {

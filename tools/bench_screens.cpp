@@ -14,6 +14,7 @@
 #include "tellurix/project/SyntheticSurvey.h"
 #include "tellurix/screens/RecordScreens.h"
 #include "tellurix/window/Tellurix.h"
+#include "tools/ToolArgs.h"
 #include "tools/ToolStart.h"
 
 #include <QApplication>
@@ -31,8 +32,12 @@ int main(int argc, char* argv[])
     const tools::ToolStart start;
     QApplication app(argc, argv);
 
-    const int traces = argc > 1 ? std::max(5, std::atoi(argv[1])) : 1000;
-    const int samples = argc > 2 ? std::max(10, std::atoi(argv[2])) : 4000;
+    tools::ToolArgs args("bench_screens", "usage: bench_screens [TRACES] [SAMPLES]      (default 1000 x 4000)\n",
+                         argc, argv, 2);
+    const int traces = args.integer(0, "TRACES", 5, 100000, 1000);
+    const int samples = args.integer(1, "SAMPLES", 10, 32767, 4000);
+    if (args.exitStatus())
+        return *args.exitStatus();
 
     QTemporaryDir dir;
     const QString path = dir.path() + "/bench.su";

@@ -4,8 +4,10 @@
 //                             traces of 2,000 samples at 250 us (about 165 MB)
 //   bench_segy convert FILE   prints the seconds that the IBM-to-IEEE conversion of the
 //                             file's samples alone takes in memory (best of 5 runs)
+//   bench_segy --help
 #include "sumodules/lib/HeaderWords.h"
 #include "sumodules/lib/SegyFormat.h"
+#include "tools/ToolArgs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -78,8 +80,11 @@ int convert(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "make") == 0) return make(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "convert") == 0) return convert(argv[2]);
-    std::cerr << "usage: bench_segy make FILE | bench_segy convert FILE\n";
-    return 2;
+    tools::ToolArgs args("bench_segy", "usage: bench_segy make FILE | bench_segy convert FILE\n", argc, argv, 2);
+    if (args.exitStatus()) return *args.exitStatus();
+    const std::vector<std::string>& words = args.positional();
+    if (words.size() == 2 && words[0] == "make") return make(words[1].c_str());
+    if (words.size() == 2 && words[0] == "convert") return convert(words[1].c_str());
+    args.refuse(words.empty() ? "no command" : "unknown command " + words[0]);
+    return *args.exitStatus();
 }

@@ -20,6 +20,7 @@
 #include "conversion/sutools/FileJoin.h"
 #include "conversion/sutools/Splitter.h"
 #include "conversion/sutools/TraceCopy.h"
+#include "tools/ToolArgs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -93,7 +94,11 @@ struct Row {
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    tools::ToolArgs args("bench_sutools", "usage: bench_sutools [RUNS]      (default 5 runs, the best one counts)\n", argc,
+                         argv, 1);
+    const int runs = args.integer(0, "RUNS", 1, 1000, 5);
+    if (args.exitStatus())
+        return *args.exitStatus();
     QTemporaryDir dir;
     const QString big = dir.filePath("big.su"), out = dir.filePath("out.su");
     const QString a = dir.filePath("a.su"), b = dir.filePath("b.su"), c = dir.filePath("c.su");

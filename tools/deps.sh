@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the suite needs to build and test, if missing,
 # then configures and builds into ${BUILD_DIR:-build}. Sourced by run.sh and test.sh.
+#   tools/deps.sh                 (no arguments)
 set -euo pipefail
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+    script_args 0 "$@"
+fi
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# FFTW (single precision) serves the filter modules; zip the archiving tool;
-# clang with its libFuzzer and sanitizer runtimes the sanitizer and fuzz runs.
+# FFTW serves the filter (single precision) and correlation (double) modules; zip
+# the archiving tool; clang with its libFuzzer and sanitizer runtimes the sanitizer
+# and fuzz runs.
 # With --no-install-recommends, libqt6opengl6-dev must be named: the Qt Charts
 # CMake config needs Qt6OpenGL.
 PKGS=(g++ cmake ninja-build pkg-config libgtest-dev

@@ -14,8 +14,11 @@
 # <build>/fuzz/artifacts/ (reproduce: <build>/fuzz/<name>_fuzz FILE); the grown
 # corpora stay in <build>/fuzz/corpus/ and are not part of the repository.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+script_args 2 "$@"
 target=${1:-all}
 seconds=${2:-30}
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || script_refuse "SECONDS must be a whole number above 0, not \"$seconds\""
 source "$(dirname "${BASH_SOURCE[0]}")/sanbuild.sh"
 
 fuzz_dir=$SAN_BUILD_DIR/fuzz

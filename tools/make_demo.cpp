@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("make_demo"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Makes the demo survey data/demo1.tlx"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."),
                                        QStringLiteral("folder"));
     const QCommandLineOption modulesOption(QStringLiteral("modules"),
@@ -74,7 +74,21 @@ int main(int argc, char* argv[])
                                            QStringLiteral("folder"));
     parser.addOption(outOption);
     parser.addOption(modulesOption);
-    parser.process(app);
+    // --help and refusals return from here, so that the settings folder of
+    // ToolStart is removed (QCommandLineParser::process would exit at once).
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "make_demo: %s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "make_demo: unexpected argument %s\n%s",
+                     qPrintable(parser.positionalArguments().first()), qPrintable(parser.helpText()));
+        return 2;
+    }
 
     const QString programFolder = suite::programFolder();
     const QString out = QDir(parser.isSet(outOption) ? parser.value(outOption)

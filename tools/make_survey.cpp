@@ -1,6 +1,7 @@
 // make_survey: writes a synthetic borehole field record as an SU file.
 //
 //   make_survey OUT.su [key=value ...]
+//   make_survey --help
 //
 // The model, the travel-time formula and the wavelets are described in
 // tellurix/project/SyntheticSurvey.h. Keys (all optional):
@@ -21,6 +22,7 @@
 //   table=FILE.csv            also write the table of traces and expected arrivals
 //                             ("-" prints it on standard output)
 #include "tellurix/project/SyntheticSurvey.h"
+#include "tools/ToolArgs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,12 +37,17 @@ using namespace tlx::synth;
 
 namespace {
 
+const char* const kUsage =
+    "usage: make_survey OUT.su [depths=START,STEP,COUNT] [depthlist=D1,D2,...]\n"
+    "       [types=P,S11,S12,S21,S22] [order=depth|type] [ns=1000] [dt=250]\n"
+    "       [delrt=0] [fldr=1000] [channels=0] [duse=types|p|zero] [sdepth=1]\n"
+    "       [scalel=0] [selev=0] [distance=5] [fp=150] [fs=80] [amp=1]\n"
+    "       [spreading=0] [pons=0] [noise=0] [seed=1] [table=FILE.csv|-]\n"
+    "Writes a synthetic borehole field record (SU). An OUT.su that starts with '-'\n"
+    "follows \"--\".\n";
+
 int usage() {
-    std::cerr << "usage: make_survey OUT.su [depths=START,STEP,COUNT] [depthlist=D1,D2,...]\n"
-                 "       [types=P,S11,S12,S21,S22] [order=depth|type] [ns=1000] [dt=250]\n"
-                 "       [delrt=0] [fldr=1000] [channels=0] [duse=types|p|zero] [sdepth=1]\n"
-                 "       [scalel=0] [selev=0] [distance=5] [fp=150] [fs=80] [amp=1]\n"
-                 "       [spreading=0] [pons=0] [noise=0] [seed=1] [table=FILE.csv|-]\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -68,15 +75,18 @@ bool toInt(const std::string& s, int& v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string(argv[1]).find('=') != std::string::npos) return usage();
-    const std::string out = argv[1];
+    tools::ToolArgs args("make_survey", kUsage, argc, argv, -1);
+    if (args.exitStatus()) return *args.exitStatus();
+    const std::vector<std::string>& words = args.positional();
+    if (words.empty() || words[0].find('=') != std::string::npos) return usage();
+    const std::string out = words[0];
     Model model = Model::standard();
     Options o;
     o.depths = Options::depthRange(2.0, 2.0, 25);
     std::string table;
 
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& arg = words[i];
         const auto eq = arg.find('=');
         if (eq == std::string::npos) return usage();
         const std::string key = arg.substr(0, eq), val = arg.substr(eq + 1);

@@ -6,6 +6,8 @@
 # one from a child process whose failure a test did not see.
 #   tools/sanitize.sh [CTEST ARGS...]      e.g. tools/sanitize.sh -R Ini
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+script_ctest_args "$@"          # before the long build: only ctest's own options pass
 source "$(dirname "${BASH_SOURCE[0]}")/sanbuild.sh"
 
 cmake --build "$SAN_BUILD_DIR" -j "$SAN_JOBS"

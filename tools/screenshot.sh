@@ -15,24 +15,30 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${BUILD_DIR:-$here/../build}
 app="$build/bin/tellurix"
 
-if [[ -z ${DISPLAY:-} ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$@"
-fi
+usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
+refuse() { echo "screenshot: $1" >&2; usage >&2; exit 2; }
 
+given=("$@")
 args=()
 root=0
 out=""
 while (($#)); do
     case $1 in
-        --tab) args+=(--tab "$2"); shift 2 ;;
-        --open) args+=(--open "$2"); shift 2 ;;
+        --tab|--open) (($# >= 2)) || refuse "$1 needs a value"
+                      args+=("$1" "$2"); shift 2 ;;
         --no-splash) args+=(--no-splash); shift ;;
         --root) root=1; shift ;;
-        -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
-        *) out=$1; shift ;;
+        -h|--help) usage; exit 0 ;;
+        -?*) refuse "unknown option $1" ;;
+        *) [[ -z $out ]] || refuse "more than one OUT.png"
+           out=$1; shift ;;
     esac
 done
-[[ -n $out ]] || { echo "usage: $0 [--open PROJECT] [--tab N] [--no-splash] [--root] OUT.png" >&2; exit 2; }
+[[ -n $out ]] || refuse "no OUT.png"
+
+if [[ -z ${DISPLAY:-} ]]; then
+    exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "${given[@]}"
+fi
 [[ -x $app ]] || { echo "no program at $app (build first)" >&2; exit 1; }
 
 config=$(mktemp -d)

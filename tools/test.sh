@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Install what is missing, build, and run the whole test suite (no display needed).
+#   tools/test.sh                 (no arguments)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/script_args.sh"
+script_args 0 "$@"
 source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 
 XDG_RUNTIME_DIR=$(mktemp -d)          # Qt warns when it is unset

@@ -12,6 +12,7 @@
 #include "common/PictureBox.h"
 #include "common/Prompts.h"
 #include "tools/BenchTiming.h"
+#include "tools/ToolArgs.h"
 #include "glissor/viewer/SuOpening.h"
 #include "glissor/viewer/TraceFile.h"
 #include "glissor/window/SU_Show.h"
@@ -56,8 +57,12 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int traces = argc > 1 ? std::max(5, std::atoi(argv[1])) : 1000;
-    const int samples = argc > 2 ? std::max(10, std::min(32767, std::atoi(argv[2]))) : 4000;
+    tools::ToolArgs args("bench_glissor", "usage: bench_glissor [TRACES] [SAMPLES]      (default 1000 x 4000)\n",
+                         argc, argv, 2);
+    const int traces = args.integer(0, "TRACES", 5, 100000, 1000);
+    const int samples = args.integer(1, "SAMPLES", 10, 32767, 4000);
+    if (args.exitStatus())
+        return *args.exitStatus();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.su"));

@@ -14,10 +14,12 @@
 #include "pressel3/section/HistoryText.h"
 #include "pressel3/section/ParameterBoxes.h"
 #include "pressel3/section/SectionDrawing.h"
+#include "tools/ToolArgs.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -67,9 +69,18 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int traces = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
-    const int samples = argc > 2 ? std::clamp(atoi(argv[2]), 1, 32767) : 2000;
-    const QString types = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("012345");
+    tools::ToolArgs args("bench_pressel3",
+                         "usage: bench_pressel3 [TRACES SAMPLES [TYPES]]      (default 1000 2000 012345;\n"
+                         "       TYPES: the display types to time, digits 0 to 5)\n",
+                         argc, argv, 3);
+    const int traces = args.integer(0, "TRACES", 1, 1000000, 1000);
+    const int samples = args.integer(1, "SAMPLES", 1, 32767, 2000);
+    const QString types = args.positional().size() > 2 ? QString::fromStdString(args.positional()[2])
+                                                        : QStringLiteral("012345");
+    if (types.isEmpty() || types.contains(QRegularExpression(QStringLiteral("[^0-5]"))))
+        args.refuse("TYPES must be digits 0 to 5");
+    if (args.exitStatus())
+        return *args.exitStatus();
 
     QTemporaryDir dir;
     qputenv("TELLURIX_CONFIG_DIR", dir.path().toUtf8());

@@ -55,6 +55,8 @@ inline constexpr int kTracrByte = 4;
 inline constexpr int kDelrtByte = 108;
 inline constexpr int kNsByte = 114;
 inline constexpr int kDtByte = 116;
+inline constexpr int kD1Byte = 180;
+inline constexpr int kF1Byte = 184;
 inline constexpr int kNtrByte = 204;
 
 // Plain number text without trailing zeros ("6400", "0.012").

@@ -22,20 +22,38 @@ namespace {
     throw ModuleError(std::string(doing) + " " + what + ": " + std::strerror(errno));
 }
 
-// The temporary file behind an OutFile on disk.
+// A named output on disk. An existing target that is not a regular file (a device,
+// a pipe, a socket) is written straight; a symbolic link is followed to the file it
+// names; a regular file, or a new name, is written as a temporary file in its own
+// folder and renamed over it by commit(), keeping the old file's permissions (a new
+// file gets the umask's).
 class DiskOutFile final : public OutFile {
 public:
-    DiskOutFile(std::string path, std::string what)
-        : path_(std::move(path)), what_(std::move(what)), temp_(path_ + ".XXXXXX") {
+    DiskOutFile(const std::string& path, std::string what) : what_(std::move(what)) {
+        const OutputTarget target = outputTarget(path, what_);
+        path_ = target.path;
+        if (target.direct) {
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd_ < 0) fail(what_, "cannot write");
+            return;
+        }
+        temp_ = path_ + ".XXXXXX";
         fd_ = ::mkstemp(temp_.data());
-        if (fd_ < 0) fail(what_, "cannot write");
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd_, 0666 & ~mask);
+        if (fd_ < 0) {
+            temp_.clear();
+            fail(what_, "cannot write");
+        }
+        mode_t mode = target.mode;
+        if (!target.exists) {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd_, mode);
     }
     ~DiskOutFile() override {
         if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(temp_.c_str());
+        if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
     }
     DiskOutFile(const DiskOutFile&) = delete;
     DiskOutFile& operator=(const DiskOutFile&) = delete;
@@ -49,12 +67,13 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) fail(what_, "cannot write");
-        if (::rename(temp_.c_str(), path_.c_str()) != 0) fail(what_, "cannot write");
+        if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0)
+            fail(what_, "cannot write");
         committed_ = true;
     }
 
 private:
-    std::string path_, what_, temp_;
+    std::string path_, what_, temp_;  // temp_ empty: written straight
     int fd_ = -1;
     bool committed_ = false;
 };
@@ -74,6 +93,39 @@ private:
 };
 
 }  // namespace
+
+// ---- named outputs -------------------------------------------------------------------
+
+OutputTarget outputTarget(const std::string& path, const std::string& what) {
+    std::string p = path;
+    for (int hop = 0;; ++hop) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno != ENOENT) fail(what, "cannot write");
+            return {p, false, false, 0};  // a new file (its folder is checked on creation)
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (hop == 40)
+                throw ModuleError("cannot write " + what + ": too many levels of symbolic links");
+            std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+            const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+            if (n < 0) fail(what, "cannot write");
+            if (static_cast<std::size_t>(n) >= link.size())
+                throw ModuleError("cannot write " + what + ": the symbolic link changed while it was read");
+            link.resize(static_cast<std::size_t>(n));
+            // A relative link names a file from the link's own folder.
+            const auto slash = p.rfind('/');
+            if (link.empty() || link.front() == '/' || slash == std::string::npos) p = link;
+            else p = p.substr(0, slash + 1) + link;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) throw ModuleError("cannot write " + what + ": it is a folder");
+        if (!S_ISREG(st.st_mode)) return {p, true, true, 0};
+        // A read-only file stays as it is, as it would when it were opened for writing.
+        if (::access(p.c_str(), W_OK) != 0) fail(what, "cannot write");
+        return {p, false, true, static_cast<mode_t>(st.st_mode & 07777)};
+    }
+}
 
 // ---- streams -------------------------------------------------------------------------
 

@@ -45,6 +45,7 @@ public:
 
 // A file being written under its final name: the bytes go to a temporary file beside
 // it, which commit() renames over the name; dropped without commit() it is removed.
+// On disk an existing device or pipe is written straight instead (see outputTarget).
 class OutFile : public OutStream {
 public:
     virtual void commit() = 0;
@@ -65,6 +66,21 @@ void writeWholeFile(FileAccess& files, const std::string& path, const std::strin
 std::string readWholeFile(FileAccess& files, const std::string& path, const std::string& what);
 
 // ---- the programs: file descriptors and the disk ------------------------------------
+
+// Where a module writes the file it is given by name (tape=, hfile= ...): a symbolic
+// link is followed to the file it names (a relative link from the link's folder); an
+// existing target that is not a regular file (a device, a pipe, a socket) is written
+// straight (`direct`); a regular file or a new name is written through a temporary
+// file in the target's folder, renamed over it, with the old file's `mode` when it
+// `exists`. Throws ModuleError naming `what` for a folder, a read-only file, a link
+// loop or a link that cannot be read.
+struct OutputTarget {
+    std::string path;
+    bool direct = false;
+    bool exists = false;
+    unsigned mode = 0;
+};
+OutputTarget outputTarget(const std::string& path, const std::string& what);
 
 class FdInStream : public InStream {
 public:

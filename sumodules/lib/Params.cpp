@@ -8,9 +8,16 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace sumod {
+
+float singlePrecision(double v) {
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(v > 0 ? 1 : -1));
+    return static_cast<float>(v);
+}
 
 std::optional<double> parseReal(std::string_view s) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);

@@ -57,6 +57,10 @@ private:
     std::vector<std::string> warnings_;
 };
 
+// A parameter value as a single-precision float, as Seismic Unix reads float
+// parameters: rounded to the nearest float, infinite beyond the float range.
+float singlePrecision(double v);
+
 // Number parsing with the whole text consumed (a leading '+' is accepted).
 std::optional<double> parseReal(std::string_view s);
 // A whole number as Seismic Unix reads an integer parameter: digits, and a decimal

@@ -22,8 +22,10 @@ constexpr std::size_t kFirstHeaderSlots = 8;  // doubled up to kHeaderSlots as t
 
 bool BufferedInput::fill(std::size_t want) {
     if (end_ - begin_ >= want) return true;
-    if (eof_) return false;
+    // Before the buffered bytes move, and before a caller reports the end or a cut
+    // (the input may have ended while reading ahead).
     if (hook_) hook_();
+    if (eof_) return false;
     if (begin_ > 0) {
         std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
         end_ -= begin_;
@@ -66,11 +68,56 @@ void TraceReader::start() {
     if (ns_ == 0) throw ModuleError("first trace header has ns = 0: not an SU trace stream");
     traceBytes_ = kHeaderBytes + 4u * static_cast<std::size_t>(ns_);
     first_.assign(h, h + kHeaderBytes);
+    const bool whole = input_.fill(traceBytes_);
+    // A stream written big-endian reads as nonsense here; whether it reads as SU traces
+    // in the other byte order is found now, while its first bytes are at hand, and
+    // told instead of the cut or unequal trace it leads to.
+    if (const int other = swappedNs(input_.data())) {
+        const std::size_t otherHeader = kHeaderBytes + 4u * static_cast<std::size_t>(other);
+        const bool more = input_.fill(otherHeader + kHeaderBytes);
+        otherOrderNs_ = otherByteOrderNs(input_.data(), input_.available(), !more);
+        // When the stream does not read as traces of ns_ either, it is refused now,
+        // before a module passes on a trace of nonsense.
+        if (otherOrderNs_ > 0) {
+            const bool second = input_.fill(traceBytes_ + kHeaderBytes);
+            const bool fits = second ? getU16(input_.data() + traceBytes_ + kNsByte) == ns_
+                                     : input_.available() % traceBytes_ == 0;
+            if (!fits) throw bigEndianInput(otherOrderNs_);
+        }
+    }
     // A first trace cut short is told before a module sizes anything on its ns.
-    if (!input_.fill(traceBytes_)) throw cutShort();
+    if (!whole) throw cutShort();
+}
+
+int swappedNs(const unsigned char* header) {
+    const int ns = getU16(header + kNsByte);
+    const int other = __builtin_bswap16(static_cast<std::uint16_t>(ns));
+    return other == ns ? 0 : other;
+}
+
+int otherByteOrderNs(const unsigned char* bytes, std::size_t n, bool whole) {
+    if (n < kHeaderBytes) return 0;
+    const int other = swappedNs(bytes);
+    if (other == 0) return 0;
+    const std::size_t trace = kHeaderBytes + 4u * static_cast<std::size_t>(other);
+    if (n >= trace + kHeaderBytes)
+        return __builtin_bswap16(getU16(bytes + trace + kNsByte)) == other ? other : 0;
+    return whole && n >= trace && n % trace == 0 ? other : 0;
+}
+
+ModuleError bigEndianInput(int otherNs) {
+    return ModuleError("the input looks big-endian: convert it first (read byte-swapped, its "
+                       "traces have ns = " + std::to_string(otherNs) + ")");
+}
+
+ModuleError TraceReader::unequalNs(int ns) const {
+    if (otherOrderNs_ > 0) return bigEndianInput(otherOrderNs_);
+    return ModuleError("trace " + std::to_string(count_ + 1) + " has ns = " + std::to_string(ns) +
+                       ", the first trace has ns = " + std::to_string(ns_));
 }
 
 ModuleError TraceReader::cutShort() const {
+    if (otherOrderNs_ > 0) return bigEndianInput(otherOrderNs_);
     return ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
                        std::to_string(input_.available()) + " of " + std::to_string(traceBytes_) +
                        " bytes (truncated input)");
@@ -86,10 +133,7 @@ unsigned char* TraceReader::nextMutable() {
     }
     unsigned char* t = input_.mutableData();
     const int ns = getU16(t + kNsByte);
-    if (ns != ns_)
-        throw ModuleError("trace " + std::to_string(count_ + 1) + " has ns = " +
-                          std::to_string(ns) + ", the first trace has ns = " +
-                          std::to_string(ns_));
+    if (ns != ns_) throw unequalNs(ns);
     input_.consume(traceBytes_);
     ++count_;
     return t;

@@ -63,7 +63,8 @@ public:
         consumed_ += n;
     }
     std::uint64_t consumed() const { return consumed_; }  // bytes consumed so far
-    // Called before buffered bytes move: flush every reference to them.
+    // Called before buffered bytes move, and before fill() reports that the input
+    // ended: flush every reference to them.
     void setRefillHook(std::function<void()> hook) { hook_ = std::move(hook); }
 
 private:
@@ -96,7 +97,8 @@ public:
     // with TraceWriter::putWhole (no copy of the header).
     unsigned char* nextMutable();
 
-    // Called before buffered traces move: flush every reference to them.
+    // Called before buffered traces move, and before the end of the input or a cut
+    // trace is reported: flush every reference to them.
     void setRefillHook(std::function<void()> hook) { input_.setRefillHook(std::move(hook)); }
 
     int ns() const { return ns_; }  // after start()
@@ -106,6 +108,7 @@ public:
 
 private:
     ModuleError cutShort() const;
+    ModuleError unequalNs(int ns) const;
     std::unique_ptr<InStream> owned_;
     InStream& in_;
     BufferedInput input_;
@@ -113,8 +116,20 @@ private:
     int ns_ = 0;
     std::size_t traceBytes_ = 0;
     std::int64_t count_ = 0;
+    int otherOrderNs_ = 0;  // the ns of a stream that reads as big-endian, else 0
     std::vector<unsigned char> first_;
 };
+
+// The ns word of a trace header read byte-swapped; 0 when it reads the same both ways.
+int swappedNs(const unsigned char* header);
+// The ns of an SU stream read in the other byte order, when that reading fits what is
+// known of it: its first n bytes (`bytes`), which are the whole stream when `whole`
+// is set. A second trace header with the same byte-swapped ns, or a whole stream of a
+// whole number of such traces, fits. 0 when it does not fit (or when ns reads the same
+// both ways).
+int otherByteOrderNs(const unsigned char* bytes, std::size_t n, bool whole);
+// The refusal of a stream that reads as big-endian.
+ModuleError bigEndianInput(int otherNs);
 
 class TraceWriter {
 public:

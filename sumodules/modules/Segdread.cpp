@@ -40,10 +40,12 @@ const char* const kUsage =
     "  start and end times), fldr = file number, tracf = trace number, trid 1,\n"
     "  dt = base scan interval in microseconds, delrt = channel set start time, year\n"
     "  (below 30: 20xx), day, hour, minute, sec; every other word 0.\n"
-    "  Errors (message on standard error, exit status 1): any other sample code\n"
-    "  (\"SEG-D format NNNN not supported\", nothing written), headers that are not\n"
-    "  SEG-D, a record cut short (the whole traces before it are written, followed\n"
-    "  by one stray byte, so that the next module of a pipe fails too).\n";
+    "  Errors (message on standard error, exit status 1): a file whose general\n"
+    "  header 1 is not SEG-D (file number, sample code, date and time in BCD: \"not\n"
+    "  a SEG-D record\"), any other sample code (\"SEG-D format NNNN not\n"
+    "  supported\"; nothing written for either), other headers that are not SEG-D,\n"
+    "  a record cut short (the whole traces before it are written, followed by one\n"
+    "  stray byte, so that the next module of a pipe fails too).\n";
 
 constexpr std::size_t kBlock = 32;
 constexpr std::size_t kTraceHeader = 20;
@@ -92,8 +94,7 @@ private:
     }
     [[noreturn]] void notSegd(const std::string& what) {
         writer_.flush();
-        throw ModuleError("record " + std::to_string(records_) + ": " + what +
-                          " (not a SEG-D record?)");
+        throw ModuleError("record " + std::to_string(records_) + " is not a SEG-D record: " + what);
     }
     const unsigned char* take(std::size_t n, const std::string& where) {
         if (!input_.fill(n)) cut(where, n);
@@ -143,23 +144,32 @@ void SegdReader::readRecord() {
         return gh2;
     };
 
-    const auto format = bcd(gh1, 4, 4);
-    if (!format || (*format != 8015 && *format != 8036 && *format != 8038 && *format != 8058)) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%02X%02X", gh1[2], gh1[3]);
-        writer_.flush();
-        throw ModuleError(std::string("SEG-D format ") + code + " not supported");
-    }
-    format_ = *format;
-    fileNumber_ = gh1[0] == 0xff && gh1[1] == 0xff
-                      ? static_cast<int>(be(escaped("the file number"), 3))
-                      : field(gh1, 0, 4, "the file number");
+    // A record is known by general header 1: its file number, sample code, date and
+    // time in BCD; only a record so known is refused for its sample code.
+    if (!(gh1[0] == 0xff && gh1[1] == 0xff)) field(gh1, 0, 4, "the file number");
+    const int format = field(gh1, 4, 4, "the sample code");
+    if (format == 0) notSegd("the sample code is 0000");
     const int yy = field(gh1, 20, 2, "the year");
     year_ = yy < 30 ? 2000 + yy : 1900 + yy;
     day_ = field(gh1, 23, 3, "the day");
     hour_ = field(gh1, 26, 2, "the hour");
     minute_ = field(gh1, 28, 2, "the minute");
     second_ = field(gh1, 30, 2, "the second");
+    if (day_ > 366 || hour_ > 23 || minute_ > 59 || second_ > 60) {
+        char when[40];
+        std::snprintf(when, sizeof when, "day %d, %02d:%02d:%02d", day_, hour_, minute_, second_);
+        notSegd(std::string("the time of recording reads ") + when);
+    }
+    if (format != 8015 && format != 8036 && format != 8038 && format != 8058) {
+        std::string code = std::to_string(format);
+        code.insert(0, code.size() < 4 ? 4 - code.size() : 0, '0');
+        writer_.flush();
+        throw ModuleError("SEG-D format " + code + " not supported");
+    }
+    format_ = format;
+    fileNumber_ = gh1[0] == 0xff && gh1[1] == 0xff
+                      ? static_cast<int>(be(escaped("the file number"), 3))
+                      : field(gh1, 0, 4, "the file number");
     dtUs_ = (gh1[22] * 1000 + 8) / 16;  // base scan interval in 1/16 ms
     const int scanTypes = field(gh1, 54, 2, "the scan types per record");
     const int setsPerScan = gh1[28] == 0xff ? static_cast<int>(be(escaped("the channel sets") + 3, 2))

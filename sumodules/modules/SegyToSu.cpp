@@ -87,7 +87,12 @@ std::int64_t segyToSu(const SegyToSuOptions& o, InStream& in, OutStream& out,
         input.consume(n);
     }
     writeFile(files, o.headerFile, "hfile", text.data(), text.size());
-    writeFile(files, o.binaryFile, "bfile", binary, kBinaryHeaderBytes);
+    // The binary file holds the 27 words of bytes 0-59; the rest, revision, fixed
+    // length and extended header count among them, is zero: the traces as written
+    // follow no extended headers and need no later revision.
+    unsigned char binaryOut[kBinaryHeaderBytes] = {};
+    std::memcpy(binaryOut, binary, kBinaryWordsBytes);
+    writeFile(files, o.binaryFile, "bfile", binaryOut, kBinaryHeaderBytes);
     if (!extendedBytes.empty())
         writeFile(files, o.extendedFile, "xfile", extendedBytes.data(), extendedBytes.size());
 

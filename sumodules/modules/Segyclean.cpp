@@ -23,7 +23,8 @@ const char* const kUsage =
     "  Errors (message on standard error, exit status 1): any key=value word, an\n"
     "  empty input, a trace cut short or of another ns than the first.\n"
     "  Stricter than Seismic Unix on purpose: an empty, cut or big-endian input\n"
-    "  fails (a big-endian file reads with unequal ns), and a run\n"
+    "  fails (one that reads as whole traces byte-swapped is named big-endian,\n"
+    "  before any trace goes out), and a run\n"
     "  stopped by an error after some traces went out ends its output with one\n"
     "  stray byte, so that the next module of a pipe fails as well.\n";
 

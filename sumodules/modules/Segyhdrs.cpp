@@ -30,7 +30,9 @@ const char* const kUsage =
     "  format=1    sample code written into the binary header\n"
     "\n"
     "  Reads the whole input, and copies it to standard output when that is a file\n"
-    "  or a pipe. The header files are written once the input has been read.\n"
+    "  or a pipe. The header files are written once the input has been read, as\n"
+    "  segywrite writes its tape (a device or pipe straight, a link's target\n"
+    "  replaced).\n"
     "  Errors (message on standard error, exit status 1): an empty or cut input, ns\n"
     "  or dt out of range, an unwritable header file, an unknown parameter or a\n"
     "  malformed number.\n";

@@ -1,15 +1,18 @@
 // suresamp: resamples traces to another sample interval and count.
 #include "sumodules/lib/HeaderWords.h"
+#include "sumodules/lib/Interpolation.h"
 #include "sumodules/lib/ModuleError.h"
 #include "sumodules/lib/Params.h"
+#include "sumodules/lib/Samples.h"
+#include "sumodules/lib/SegyFormat.h"
 #include "sumodules/lib/TraceStream.h"
 #include "sumodules/modules/Modules.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,71 +28,32 @@ const char* const kUsage =
     "  nt=         samples per output trace (default: ns of the first trace)\n"
     "  dt=         output sample interval in seconds (default: the first trace's)\n"
     "  tmin=       time of the first output sample in seconds (default: the first\n"
-    "              trace's delrt)\n"
+    "              trace's)\n"
     "\n"
-    "  Output sample i is the input at tmin + i*dt (computed in single precision),\n"
-    "  interpolated by an 8-point least-squares sinc at the nearest of\n"
-    "  513 shifts between two input samples; input outside the trace counts as 0.\n"
-    "  Each trace gets ns = nt and dt = dt in microseconds; delrt = tmin in ms only\n"
-    "  when tmin= is given.\n"
+    "  The first trace decides the input's sampling: for a seismic trace id (trid\n"
+    "  0-17 or 109) its interval is dt/1e6 and its first time delrt/1000, for any\n"
+    "  other id d1 and f1.\n"
+    "  Output sample i is the input at tmin + i*dt, interpolated by 8 input samples\n"
+    "  with the nearest of 513 coefficient sets between two input samples (the\n"
+    "  least-squares best fit of the ideal interpolator up to 0.617 of Nyquist);\n"
+    "  times, positions and sums in single precision; input outside the trace\n"
+    "  counts as 0.\n"
+    "  Each trace gets ns = nt; a seismic trace dt = dt in microseconds and, when\n"
+    "  tmin= is given, delrt = tmin in ms; any other trace d1 = dt and, when tmin=\n"
+    "  is given, f1 = tmin (its dt and delrt are kept).\n"
     "  Errors (message on standard error, exit status 1): nt outside 1-65535, dt not\n"
-    "  positive or above 65535 us, an input dt of 0, an empty or cut input, an\n"
-    "  unknown parameter or a malformed number.\n";
+    "  positive (for a seismic trace at most 0.065535 s, 65535 us), a tmin beyond\n"
+    "  delrt's 16 bits, an input interval of 0, an empty or cut input, an unknown\n"
+    "  parameter or a malformed number.\n";
 
-constexpr int kTaps = 8;
-constexpr int kShifts = 512;  // table rows 0..512
+constexpr int kTaps = kInterpolationTaps;
 
-// Interpolation coefficients for a point `shift`/512 of the way from sample 3 to
-// sample 4 of 8: the least-squares fit, over frequencies up to kBand of Nyquist, of
-// a delay by that much with 8 taps (errors about 2e-4 of the amplitude up to 0.4 of
-// Nyquist).
-class SincTable {
-public:
-    SincTable() {
-        for (int k = 0; k <= kShifts; ++k) rows_[k] = solve(static_cast<double>(k) / kShifts);
-        rows_[0] = {0, 0, 0, 1, 0, 0, 0, 0};
-        rows_[kShifts] = {0, 0, 0, 0, 1, 0, 0, 0};
-    }
-    const std::array<float, kTaps>& row(int k) const { return rows_[k]; }
+float headerFloat(const unsigned char* h, int byte) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(getI32(h + byte)));
+}
 
-private:
-    static constexpr double kBand = 0.5;
-
-    // ∫_{-W}^{W} cos(w d) dw / 2
-    static double integral(double d) {
-        const double w = kBand * std::numbers::pi;
-        return std::fabs(d) < 1e-12 ? w : std::sin(w * d) / d;
-    }
-
-    static std::array<float, kTaps> solve(double f) {
-        double a[kTaps][kTaps + 1];
-        for (int m = 0; m < kTaps; ++m) {
-            for (int n = 0; n < kTaps; ++n) a[m][n] = integral(m - n);
-            a[m][kTaps] = integral(f - (m - 3));
-        }
-        for (int c = 0; c < kTaps; ++c) {  // the matrix is positive definite: no pivoting
-            for (int r = c + 1; r < kTaps; ++r) {
-                const double q = a[r][c] / a[c][c];
-                for (int k = c; k <= kTaps; ++k) a[r][k] -= q * a[c][k];
-            }
-        }
-        std::array<double, kTaps> x{};
-        for (int r = kTaps - 1; r >= 0; --r) {
-            double s = a[r][kTaps];
-            for (int k = r + 1; k < kTaps; ++k) s -= a[r][k] * x[k];
-            x[r] = s / a[r][r];
-        }
-        std::array<float, kTaps> out{};
-        for (int m = 0; m < kTaps; ++m) out[m] = static_cast<float>(x[m]);
-        return out;
-    }
-
-    std::array<std::array<float, kTaps>, kShifts + 1> rows_;
-};
-
-const SincTable& sincTable() {
-    static const SincTable table;
-    return table;
+void putFloat(unsigned char* h, int byte, float v) {
+    putI32(h + byte, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(v)));
 }
 
 int run(ModuleIo& io) {
@@ -100,68 +64,82 @@ int run(ModuleIo& io) {
     const auto tminParam = params.real("tmin");
     if (ntParam && (*ntParam < 1 || *ntParam > 65535))
         throw ModuleError("nt=" + std::to_string(*ntParam) + " must be 1 to 65535");
-    if (dtParam && !(*dtParam > 0 && *dtParam * 1e6 < 65535.5))
-        throw ModuleError("dt=" + numberText(*dtParam) +
-                          " must be positive and at most 0.065535 s (65535 us)");
-    if (tminParam && std::fabs(*tminParam * 1000) > 32767)
-        throw ModuleError("tmin=" + numberText(*tminParam) + " does not fit delrt (ms, 16 bits)");
+    if (dtParam && !(singlePrecision(*dtParam) > 0 && std::isfinite(singlePrecision(*dtParam))))
+        throw ModuleError("dt=" + numberText(*dtParam) + " must be positive");
+    if (tminParam && !std::isfinite(singlePrecision(*tminParam)))
+        throw ModuleError("tmin=" + numberText(*tminParam) + " is out of range");
 
     TraceReader in(io.in);
     TraceWriter out(io.out);
     in.start();
     const unsigned char* first = in.firstHeader();
     const int ns = in.ns();
-    const float dtIn = static_cast<float>(getU16(first + kDtByte) / 1e6);
-    const float t0 = static_cast<float>(getI16(first + kDelrtByte) / 1000.0);
-    if (!(dtIn > 0)) throw ModuleError("the first trace has dt = 0: its samples have no times");
+    const int trid = getI16(first + kTridByte);
+    const bool seismic = (trid >= 0 && trid <= 17) || trid == 109;
+    if (seismic && dtParam && !(*dtParam * 1e6 < 65535.5))
+        throw ModuleError("dt=" + numberText(*dtParam) +
+                          " must be positive and at most 0.065535 s (65535 us)");
+    if (seismic && tminParam && std::fabs(*tminParam * 1000) > 32767)
+        throw ModuleError("tmin=" + numberText(*tminParam) + " does not fit delrt (ms, 16 bits)");
+    const float dtIn = seismic ? static_cast<float>(getU16(first + kDtByte) / 1e6)
+                               : headerFloat(first, kD1Byte);
+    const float t0 = seismic ? static_cast<float>(getI16(first + kDelrtByte) / 1000.0)
+                             : headerFloat(first, kF1Byte);
+    if (!(dtIn > 0) || !std::isfinite(dtIn) || !std::isfinite(t0))
+        throw ModuleError(seismic ? std::string("the first trace has dt = 0: its samples have no times")
+                                  : "the first trace (trid " + std::to_string(trid) + ") has d1 = " +
+                                        numberText(dtIn) + ", f1 = " + numberText(t0) +
+                                        ": its samples have no positions");
     const std::size_t nt = static_cast<std::size_t>(ntParam.value_or(ns));
-    const float dt = dtParam ? static_cast<float>(*dtParam) : dtIn;
-    const float tmin = tminParam ? static_cast<float>(*tminParam) : t0;
+    const float dt = dtParam ? singlePrecision(*dtParam) : dtIn;
+    const float tmin = tminParam ? singlePrecision(*tminParam) : t0;
     const auto dtUs = static_cast<std::uint16_t>(std::lround(static_cast<double>(dt) * 1e6));
 
-    // Where each output sample falls: the input sample before it and the shift.
-    std::vector<std::int64_t> base(nt);
-    std::vector<int> shift(nt);
+    // Where each output sample falls: its first input sample and table row.
+    const InterpolationGrid grid(t0, dtIn);
+    std::vector<std::int64_t> from(nt);
+    std::vector<int> row(nt);
     for (std::size_t i = 0; i < nt; ++i) {
-        const float t = tmin + static_cast<float>(i) * dt;
-        const double x = static_cast<double>((t - t0) / dtIn);
-        const double whole = std::floor(x);
-        int k = static_cast<int>(std::lround((x - whole) * kShifts));
-        base[i] = std::isfinite(x) && std::fabs(x) < 1e15 ? static_cast<std::int64_t>(whole)
-                                                           : -(std::int64_t{1} << 40);
-        if (k == kShifts) {
-            ++base[i];
-            k = 0;
-        }
-        shift[i] = k;
+        const InterpolationGrid::Point p = grid.at(tmin + static_cast<float>(i) * dt);
+        // A point whose 8 samples all lie outside the trace gives 0.
+        from[i] = p.far || p.first <= -kTaps || p.first >= ns ? std::int64_t{-kTaps} : p.first;
+        row[i] = p.row;
     }
 
-    const SincTable& table = sincTable();
+    const InterpolationRow* table = &interpolationRow(0);  // rows 0 .. 512 in a row
     std::vector<float> x(static_cast<std::size_t>(ns)), y(nt);
+    SampleBlock block(out, 4 * nt, std::max<std::size_t>(1, (256u << 10) / (4 * nt)));
     unsigned char h[kHeaderBytes];
     while (const unsigned char* trace = in.next()) {
-        std::memcpy(x.data(), trace + kHeaderBytes, x.size() * 4);
+        loadSamples(trace + kHeaderBytes, x.data(), x.size());
         for (std::size_t i = 0; i < nt; ++i) {
-            const auto& c = table.row(shift[i]);
-            const std::int64_t from = base[i] - 3;
-            float s = 0;
-            if (from >= 0 && from + kTaps <= ns) {
-                for (int m = 0; m < kTaps; ++m) s += c[m] * x[static_cast<std::size_t>(from + m)];
+            const InterpolationRow& c = table[row[i]];
+            const std::int64_t k = from[i];
+            float sum = 0;
+            if (k >= 0 && k + kTaps <= ns) {
+                const float* xk = x.data() + k;
+                for (int m = 0; m < kTaps; ++m) sum += xk[m] * c[m];
             } else {
                 for (int m = 0; m < kTaps; ++m) {
-                    const std::int64_t j = from + m;
-                    if (j >= 0 && j < ns) s += c[m] * x[static_cast<std::size_t>(j)];
+                    const std::int64_t j = k + m;
+                    if (j >= 0 && j < ns) sum += x[static_cast<std::size_t>(j)] * c[m];
                 }
             }
-            y[i] = s;
+            y[i] = sum;
         }
         std::memcpy(h, trace, kHeaderBytes);
         putU16(h + kNsByte, static_cast<std::uint16_t>(nt));
-        putU16(h + kDtByte, dtUs);
-        if (tminParam)
-            putI16(h + kDelrtByte, static_cast<std::int16_t>(std::lround(*tminParam * 1000)));
-        out.put(h, reinterpret_cast<const unsigned char*>(y.data()), 4 * nt);
-        out.flush();  // y is reused for the next trace
+        if (seismic) {
+            putU16(h + kDtByte, dtUs);
+            if (tminParam)
+                putI16(h + kDelrtByte, static_cast<std::int16_t>(std::lround(*tminParam * 1000)));
+        } else {
+            putFloat(h, kD1Byte, dt);
+            if (tminParam) putFloat(h, kF1Byte, tmin);
+        }
+        unsigned char* samples = block.take();
+        storeSamples(y.data(), samples, nt);
+        out.put(h, samples, 4 * nt);
     }
     out.finish();
     return 0;

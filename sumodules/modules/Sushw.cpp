@@ -44,7 +44,7 @@ const char* const kUsage =
     "  wraps or corrupts); j=0 is one group (Seismic Unix crashes); an empty or cut\n"
     "  input fails (a run stopped by an error after some traces went out ends its\n"
     "  output with one stray byte, so that the next module of a pipe fails too); a\n"
-    "  big-endian file fails (its traces read with unequal ns).\n";
+    "  big-endian file fails, named so, before any trace goes out.\n";
 
 // Trace numbers (and so every group count and remainder) stay within 2^53, where
 // they are exact in both 64-bit integers and doubles.

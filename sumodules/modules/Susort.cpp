@@ -35,7 +35,7 @@ const char* const kUsage =
     "  Negative values sort before positive ones, also for the default key cdp.\n"
     "  Errors (message on standard error, exit status 1, nothing written): an\n"
     "  unknown key, a key=value word, an empty input, a trace cut short, traces of\n"
-    "  unequal ns (as a big-endian file reads).\n"
+    "  unequal ns, a big-endian file (one that reads as whole traces byte-swapped).\n"
     "  Stricter than Seismic Unix on purpose: unknown keys are refused; an empty or\n"
     "  cut input fails with nothing written; a descending key (-duse) keeps the\n"
     "  most negative value (-32768 of a 16-bit word) last, where Seismic Unix\n"
@@ -128,10 +128,20 @@ int run(ModuleIo& io) {
     if (ns == 0) throw ModuleError("first trace header has ns = 0: not an SU trace stream");
     const std::size_t traceBytes = kHeaderBytes + 4u * static_cast<std::size_t>(ns);
     const std::size_t ntr = size / traceBytes;
-    if (size % traceBytes != 0)
+    // A big-endian file reads as nonsense: it is named so rather than as cut.
+    auto bigEndian = [&]() -> int {
+        const std::size_t n = static_cast<std::size_t>(
+            std::min<std::uint64_t>(size, 2 * kHeaderBytes + 4u * 65535));
+        std::vector<unsigned char> start(n);
+        input.read(0, start.data(), n);
+        return otherByteOrderNs(start.data(), n, n == size);
+    };
+    if (size % traceBytes != 0) {
+        if (const int other = bigEndian()) throw bigEndianInput(other);
         throw ModuleError("trace " + std::to_string(ntr + 1) + " is cut short: " +
                           std::to_string(size % traceBytes) + " of " + std::to_string(traceBytes) +
                           " bytes (truncated input)");
+    }
 
     // First pass: every header, checked, its keys kept.
     const std::size_t nk = keys.size();
@@ -139,10 +149,12 @@ int run(ModuleIo& io) {
     for (std::size_t i = 0; i < ntr; ++i) {
         input.read(i * traceBytes, h, kHeaderBytes);
         const int nsHere = getU16(h + kNsByte);
-        if (nsHere != ns)
+        if (nsHere != ns) {
+            if (const int other = bigEndian()) throw bigEndianInput(other);
             throw ModuleError("trace " + std::to_string(i + 1) + " has ns = " +
                                      std::to_string(nsHere) + ", the first trace has ns = " +
                                      std::to_string(ns));
+        }
         for (std::size_t k = 0; k < nk; ++k) values[i * nk + k] = getWord(h, *keys[k].word);
     }
 

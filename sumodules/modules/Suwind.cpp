@@ -38,9 +38,11 @@ const char* const kUsage =
     "  j=1, s=0    pass only keys with (key - s) mod j = 0\n"
     "  skip=0      leave out the first skip traces of the input\n"
     "  count=0     stop after count passed traces (0: no limit)\n"
-    "  reject=     comma list of key values to drop (the key as stored, also with abs)\n"
+    "  reject=     comma list of key values to drop (the key as stored, also with abs;\n"
+    "              a float key and the values compared as single-precision floats,\n"
+    "              so reject=2.0000001 is 2)\n"
     "  accept=     comma list of key values to pass even when otherwise dropped\n"
-    "              (the key as stored; count still stops the run)\n"
+    "              (compared as reject=; count still stops the run)\n"
     "  ordered=0   1: keys ascend, stop past max; -1: keys descend, stop past min\n"
     "  verbose=0   not 0: report the counts on standard error\n"
     "\n"
@@ -64,7 +66,8 @@ const char* const kUsage =
     "  Errors (message on standard error, exit status 1): skip= at or beyond the\n"
     "  number of traces, an unknown key or parameter, a malformed number, an\n"
     "  impossible time window, a new delrt beyond 16 bits, an empty input, a trace\n"
-    "  cut short or of another ns than the first (a big-endian file reads so).\n"
+    "  cut short or of another ns than the first, a big-endian input (one that\n"
+    "  reads as whole traces byte-swapped: named so, before any trace goes out).\n"
     "  Stricter than Seismic Unix on purpose: malformed numbers, unknown parameters\n"
     "  and values that do not fit their header word are refused (Seismic Unix reads\n"
     "  0, warns or wraps); an empty, cut or big-endian input fails, and a run\n"
@@ -74,8 +77,6 @@ const char* const kUsage =
 
 // Sample indices beyond this are refused before any arithmetic on them.
 constexpr std::int64_t kSampleLimit = 2147483647;
-constexpr int kF1Byte = 184;
-constexpr int kD1Byte = 180;
 
 float headerFloat(const unsigned char* h, int byte) {
     return std::bit_cast<float>(static_cast<std::uint32_t>(getI32(h + byte)));
@@ -112,11 +113,36 @@ std::int64_t absKey(std::int64_t v, const HeaderWord& w) {
     return v;
 }
 
-bool listed(const std::vector<std::int64_t>& list, std::int64_t v) {
-    for (std::int64_t x : list)
-        if (x == v) return true;
-    return false;
-}
+// The values of reject= or accept=, and the test of a key against them: an integer
+// key as an integer (a fraction dropped), a float key as stored against the values
+// rounded to single precision.
+class KeyList {
+public:
+    KeyList(const Params& params, const char* name, const HeaderWord& key) : key_(key) {
+        if (key.type == WordType::Float32) {
+            for (double v : params.reals(name)) floats_.push_back(singlePrecision(v));
+        } else {
+            ints_ = params.integers(name);
+        }
+    }
+    bool holds(const unsigned char* h) const {
+        if (key_.type == WordType::Float32) {
+            const float v = headerFloat(h, key_.byte);
+            for (float x : floats_)
+                if (x == v) return true;
+            return false;
+        }
+        const std::int64_t v = rawKey(h, key_);
+        for (std::int64_t x : ints_)
+            if (x == v) return true;
+        return false;
+    }
+
+private:
+    const HeaderWord& key_;
+    std::vector<std::int64_t> ints_;
+    std::vector<float> floats_;
+};
 
 // Nearest sample of a time, in single precision: (int)((t - t0)/dt + 0.5).
 std::int64_t sampleOf(const char* name, double t, float t0, float dt) {
@@ -146,8 +172,8 @@ int run(ModuleIo& io) {
     const std::int64_t s = params.integer("s").value_or(0);
     const std::int64_t skip = params.integer("skip").value_or(0);
     const std::int64_t count = params.integer("count").value_or(0);
-    const std::vector<std::int64_t> reject = params.integers("reject");
-    const std::vector<std::int64_t> accept = params.integers("accept");
+    const KeyList reject(params, "reject", key);
+    const KeyList accept(params, "accept", key);
     const std::int64_t ordered = params.integer("ordered").value_or(0);
     const bool verbose = params.integer("verbose").value_or(0) != 0;
     const std::optional<double> dtParam = params.real("dt");
@@ -234,8 +260,8 @@ int run(ModuleIo& io) {
         if (ordered == 1 && v > maxV) break;
         if (ordered == -1 && v < minV) break;
         const bool inWindow = v >= minV && v <= maxV &&
-                              (static_cast<__int128>(v) - s) % j == 0 && !listed(reject, raw);
-        if (!inWindow && !listed(accept, raw)) continue;
+                              (static_cast<__int128>(v) - s) % j == 0 && !reject.holds(t);
+        if (!inWindow && !accept.holds(t)) continue;
 
         if (!gating) {
             putI32(t + kNtrByte, 0);

@@ -302,19 +302,25 @@ TEST(SuFilter, PassesAndStopsSines) {
 }
 
 TEST(SuFilter, SampleIntervalFromTheHeader) {
+    // dt= counts only where the trace's own interval is 0.
     struct Case {
         qint16 trid;
         qint16 dt;
         float d1;
+        QStringList args;
         const char* seconds;
     };
     const Case cases[] = {
-        {1, 2000, 0.0f, "0.002"},    // seismic trace: dt
-        {0, 500, 0.25f, "0.0005"},   // trid 0 counts as seismic
-        {109, 250, 0.5f, "0.00025"},
-        {30, 1000, 0.0005f, "0.0005"},  // other trace ids: d1
-        {30, 1000, 0.0f, "0.004"},      // 0 gives 0.004
-        {1, 0, 0.001f, "0.004"},
+        {1, 2000, 0.0f, {}, "0.002"},    // seismic trace: dt
+        {0, 500, 0.25f, {}, "0.0005"},   // trid 0 counts as seismic
+        {109, 250, 0.5f, {}, "0.00025"},
+        {30, 1000, 0.0005f, {}, "0.0005"},  // other trace ids: d1
+        {30, 1000, 0.0f, {}, "0.004"},      // 0 gives 0.004
+        {1, 0, 0.001f, {}, "0.004"},
+        {1, 4000, 0.0f, {"dt=0.002"}, "0.004"},   // a header value wins over dt=
+        {30, 1000, 0.0005f, {"dt=0.002"}, "0.0005"},
+        {1, 0, 0.001f, {"dt=0.002"}, "0.002"},    // none in the header: dt=
+        {30, 1000, 0.0f, {"dt=0.00025"}, "0.00025"},
     };
     for (const Case& c : cases) {
         Work w;
@@ -322,11 +328,61 @@ TEST(SuFilter, SampleIntervalFromTheHeader) {
             t.setInt16(kTrid, c.trid);
             t.setFloat(kD1, c.d1);
         });
-        const Outcome r = w.module("sufilter", {"verbose=1"}, "in.su");
+        const Outcome r = w.module("sufilter", c.args + QStringList{"verbose=1"}, "in.su");
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("dt = %1 s").arg(c.seconds)))
             << "trid " << c.trid << ": " << r.err.toStdString();
     }
+    // dt=0.002 on a header dt of 4000 us changes nothing.
+    Work w;
+    w.writeTraces("in.su", {randomTrace(300, 8), randomTrace(300, 9)}, 4000);
+    const Outcome plain = w.module("sufilter", {"f=10,20,40,60"}, "in.su");
+    const Outcome given = w.module("sufilter", {"f=10,20,40,60", "dt=0.002"}, "in.su");
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out == given.out);
+}
+
+TEST(SuFilter, TransformLengthDecidesTheWrapAroundAndHasALimit) {
+    // Short traces: 64 samples are padded to 70, 75 to 80, and what rings past an end
+    // of the trace comes back at the other after that many samples. Spikes at both
+    // ends show it; the expected output is the circular convolution at that length.
+    struct Case {
+        int ns;
+        std::size_t length;
+    };
+    const std::vector<double> f{30, 60, 120, 160}, a{0, 1, 1, 0};
+    for (const Case c : {Case{64, 70}, Case{75, 80}, Case{1000, 1008}, Case{9, 16}, Case{11, 22}}) {
+        std::vector<float> spikes(std::size_t(c.ns), 0.0f);
+        spikes.front() = 1.0f;
+        spikes.back() = -0.5f;
+        Work w;
+        w.writeTraces("in.su", {spikes}, 2000);
+        const Outcome r = w.module("sufilter", {"f=30,60,120,160", "verbose=1"}, "in.su");
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        ASSERT_EQ(reportedLength(r.err), c.length) << c.ns;
+        const std::vector<double> h = impulseResponse(f, a, 0.002, c.length);
+        std::vector<double> want(std::size_t(c.ns));
+        double peak = 0;
+        for (int t = 0; t < c.ns; ++t) {
+            const long L = long(c.length);
+            want[t] = h[std::size_t(t % L)] - 0.5 * h[std::size_t((t - (c.ns - 1) + L) % L)];
+            peak = std::max(peak, std::fabs(want[t]));
+        }
+        expectValues(samplesOf(r.out).at(0), want, 1e-5 * peak, "ns " + std::to_string(c.ns));
+    }
+
+    // Traces of 65521 samples or more would need a transform of 65535 or more.
+    Work w;
+    w.writeTraces("long.su", {randomTrace(65521, 4)}, 1000);
+    Outcome r = w.module("sufilter", {}, "long.su");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "sufilter: padded nt=68640 -- too big: traces of 65521 samples cannot be "
+                     "filtered (at most 65520)\n");
+    EXPECT_TRUE(r.out.isEmpty());
+    w.writeTraces("long.su", {randomTrace(65520, 4)}, 1000);
+    r = w.module("sufilter", {"verbose=1"}, "long.su");
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(reportedLength(r.err), 65520u);
 }
 
 TEST(SuFilter, RefusesBadParameters) {

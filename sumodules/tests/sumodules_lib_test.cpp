@@ -1,4 +1,5 @@
 // The modules' shared code: header word table and parameter parsing.
+#include "sumodules/lib/FilterLength.h"
 #include "sumodules/lib/HeaderWords.h"
 #include "sumodules/lib/ModuleError.h"
 #include "sumodules/lib/Params.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -224,3 +226,26 @@ TEST(SuModulesSegyFormat, TextCardsAsPosixDdConvertsThem) {
     EXPECT_EQ(errorOf([] { cardsToEbcdic("C 1\nC 2\n", "hfile=header"); }),
               "hfile=header holds 2 card(s); a SEG-Y text header needs 40");
 }
+
+TEST(SuModulesFilterLength, EveryNsAsSeismicUnixMeasured) {
+    // The measured table: first ns, last ns, length per run.
+    std::ifstream tsv(SUITE_SOURCE_DIR "/testdata/reference/sufilter-fft-lengths.tsv");
+    ASSERT_TRUE(tsv.good());
+    std::string heading;
+    std::getline(tsv, heading);
+    std::size_t first = 0, last = 0, length = 0, next = 1, wrong = 0;
+    while (tsv >> first >> last >> length) {
+        ASSERT_EQ(first, next);
+        for (std::size_t ns = first; ns <= last; ++ns)
+            if (filterTransformLength(ns) != length && wrong++ < 5)
+                ADD_FAILURE() << "ns " << ns << ": " << filterTransformLength(ns) << ", measured " << length;
+        next = last + 1;
+    }
+    EXPECT_EQ(next, 65536u);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(filterTransformLength(64), 70u);
+    EXPECT_EQ(filterTransformLength(75), 80u);
+    EXPECT_GE(filterTransformLength(65521), kFilterLengthLimit);
+    EXPECT_LT(filterTransformLength(65520), kFilterLengthLimit);
+}
+

@@ -397,6 +397,9 @@ TEST(SuModules, BadInputAndParametersFailWithAMessage) {
     mixedNs.push_back(makeTrace(12, 50));
     putI16(mixedNs.back(), NS, 49);  // a damaged header in a stream of ns 50
     dir.write("mixedns.su", bytesOf(mixedNs));
+    // Real files that Seismic Unix wrote big-endian: 10 x 201 and 96 x 2000 samples.
+    dir.write("be.su", testData("JohnWStockwellJr__SeisUnix/src/demos/Shaping/data.su"));
+    dir.write("be2.su", testData("JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/File010690.su"));
 
     struct Case { QString module; QStringList args; QString in; std::string message; bool silent; };
     const Case cases[] = {
@@ -425,6 +428,13 @@ TEST(SuModules, BadInputAndParametersFailWithAMessage) {
         {"suwind", {}, "", "suwind: no input: standard input is empty", true},
         {"segyclean", {}, "cut.su", "segyclean: trace 12 is cut short", false},
         {"segyclean", {}, "mixedns.su", "segyclean: trace 13 has ns = 49, the first trace has ns = 50", false},
+        {"suwind", {"key=tracf", "min=2"}, "be.su", "suwind: the input looks big-endian: convert it "
+                                                   "first (read byte-swapped, its traces have ns = 201)", true},
+        {"susort", {}, "be.su", "susort: the input looks big-endian: convert it first", true},
+        {"susort", {}, "be2.su", "susort: the input looks big-endian: convert it first (read "
+                                  "byte-swapped, its traces have ns = 2000)", true},
+        {"sushw", {"key=tracf"}, "be2.su", "sushw: the input looks big-endian: convert it first", true},
+        {"suresamp", {"nt=10"}, "be.su", "suresamp: the input looks big-endian: convert it first", true},
     };
     for (const Case& c : cases) {
         const std::string what = c.module.toStdString() + " " + c.args.join(' ').toStdString() +

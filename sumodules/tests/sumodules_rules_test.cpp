@@ -221,3 +221,32 @@ TEST(SuModulesRules, SusortDefaultKeyAndNegativeValues) {
         EXPECT_EQ(wordOfEach(r.out, 4, TRACL), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}));
     }
 }
+
+TEST(SuModulesRules, SuwindFloatKeyListsCompareTheStoredValue) {
+    // A d1 ramp 1.5, 1.75, 2.0 ... 4.25, and its negative in f1: reject= and accept=
+    // take the float as stored, in single precision, before abs=; the window cuts it.
+    std::vector<Trace> rec;
+    for (int i = 0; i < 12; ++i) {
+        Trace t = makeTrace(i, 4);
+        putF32(t, D1, 1.5f + 0.25f * static_cast<float>(i));
+        putF32(t, F1, -(1.5f + 0.25f * static_cast<float>(i)));
+        rec.push_back(t);
+    }
+    const std::string in = bytesOf(rec);
+    struct Case { std::vector<std::string> args; std::vector<std::int32_t> tracl; };
+    const Case cases[] = {
+        {{"key=d1", "reject=2,3"}, {1, 2, 4, 5, 6, 8, 9, 10, 11, 12}},
+        {{"key=d1", "reject=2.0000001,2.25"}, {1, 2, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {{"key=d1", "min=2", "max=2", "reject=2.5"}, {3, 4, 6}},
+        {{"key=d1", "min=4", "accept=1.75,2.5"}, {2, 5, 11, 12}},
+        {{"key=f1", "abs=1", "min=2", "max=2", "reject=2"}, {3, 4, 5, 6}},
+        {{"key=f1", "abs=1", "min=2", "max=2", "reject=-2"}, {4, 5, 6}},
+        {{"key=d1", "reject=1.8"}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const Case& c : cases) {
+        const MemoryRun r = runInMemory(sumod::kSuwind, c.args, in);
+        ASSERT_EQ(r.status, 0) << joined(c.args) << r.err;
+        EXPECT_EQ(wordOfEach(r.out, 4, TRACL), c.tracl) << joined(c.args);
+    }
+}
+

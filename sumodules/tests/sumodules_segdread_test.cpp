@@ -238,7 +238,33 @@ TEST(SuModulesSegdread, UnsupportedCodesAndCutRecords) {
     notBcd[10] = '\x3a';
     r = segdread(notBcd);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "segdread: record 1: the year is not a BCD number (not a SEG-D record?)\n");
+    EXPECT_EQ(r.err, "segdread: record 1 is not a SEG-D record: the year is not a BCD number\n");
     r = segdread("");
     EXPECT_EQ(r.err, "segdread: no input: the SEG-D file is empty\n");
+}
+
+TEST(SuModulesSegdread, OtherFilesAreNotSegdRecords) {
+    // Real SEG-Y and SU files, and a record with an impossible time of day: named as
+    // not SEG-D, not as an unsupported sample code.
+    SegdRecord rec;
+    rec.words = {{1, 2, 3, 4}};
+    std::string late = rec.bytes();
+    late[13] = 0x25;  // hour 25
+    struct Case { std::string file; std::string message; };
+    const Case cases[] = {
+        {testData("JohnWStockwellJr__SeisUnix/src/demos/Reading_Data/Segy_read_write/junk.sgy"),
+         "segdread: record 1 is not a SEG-D record: the file number is not a BCD number\n"},
+        {testData("equinor__segyio/test-data/small.sgy"),
+         "segdread: record 1 is not a SEG-D record: the file number is not a BCD number\n"},
+        {testData("JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su"),
+         "segdread: record 1 is not a SEG-D record: the sample code is 0000\n"},
+        {late, "segdread: record 1 is not a SEG-D record: the time of recording reads day 126, "
+               "25:38:35\n"},
+    };
+    for (const Case& c : cases) {
+        const MemoryRun r = segdread(c.file);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_TRUE(r.out.empty());
+    }
 }

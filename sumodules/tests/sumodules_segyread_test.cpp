@@ -181,6 +181,37 @@ TEST(SuModulesSegyread, OddFilesOfTheTestData) {
     }
 }
 
+TEST(SuModulesSegyread, BinaryFileHoldsTheRev0WordsAndZeros) {
+    // A rev 1 file with 4 extended text headers: the binary file keeps bytes 0-59
+    // (swapped, hns the ns used) and is zero from byte 60 on, so that segywrite makes
+    // of it a file that claims no extended headers, which reads back the same.
+    Folder dir;
+    const std::string sgy = testData(kSegyio + "multi-text.sgy");
+    dir.write("in.sgy", sgy);
+    const Result r = runScript(dir, "segyread tape=in.sgy >a.su\n"
+                                    "segywrite <a.su tape=b.sgy\n"
+                                    "segyread tape=b.sgy hfile=h2 bfile=b2 xfile=x2 >c.su\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string binary = dir.read("binary");
+    ASSERT_EQ(binary.size(), 400u);
+    EXPECT_NE(sgy[3200 + sumod::kBinExtendedTextHeaders + 1], 0);  // the input claims them
+    for (std::size_t b = 0; b < 60; b += 2) {
+        if (b < 12) continue;  // the three 32-bit words are checked below
+        EXPECT_EQ(binary[b], sgy[3200 + b + 1]) << "byte " << b;
+        EXPECT_EQ(binary[b + 1], sgy[3200 + b]) << "byte " << b;
+    }
+    for (std::size_t b = 0; b < 12; ++b) EXPECT_EQ(binary[b], sgy[3200 + (b / 4) * 4 + 3 - b % 4]);
+    EXPECT_EQ(binary.substr(60), std::string(340, '\0'));
+    EXPECT_FALSE(QFileInfo::exists(dir.path("x2")));
+    const std::string out = dir.read("b.sgy");
+    EXPECT_EQ(out.size(), 3600u + 244);
+    EXPECT_EQ(out.substr(3260), std::string(340, '\0') + out.substr(3600));
+    std::string a = dir.read("a.su");
+    ASSERT_EQ(a.size(), 244u);
+    a[TRACR] = 1;  // segywrite numbers tracr 1, 2 ...
+    EXPECT_TRUE(dir.read("c.su") == a);
+}
+
 TEST(SuModulesSegyread, SampleCodesConversionsAndRanges) {
     struct Case {
         int format;

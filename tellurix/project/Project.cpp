@@ -6,6 +6,7 @@
 #include "common/PictureBox.h"
 #include "common/Prompts.h"
 #include "tellurix/project/ProjectFile.h"
+#include "tellurix/project/ShotTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -511,8 +512,6 @@ void Project::paintShotGrid()
     if (columns > 0)
         for (int r = 0; r < grid->rowCount(); ++r)
             cellAt(grid, r, 0)->setBackground(kGrey);
-    if (columns > 1)
-        grid->setColumnWidth(1, twips(1000));
     for (int c = 2; c <= 4 && c < columns; ++c)
         grid->setColumnWidth(c, twips(1500));
     for (int r = 1; r < grid->rowCount(); ++r) {
@@ -536,6 +535,7 @@ void Project::paintShotGrid()
             item->setTextAlignment(Qt::AlignCenter);
         }
     }
+    fitShotColumn(grid, 1, twips(1000));   // 1000 twips, wider for a long label
     grid->setUpdatesEnabled(updates);
 }
 

@@ -10,10 +10,15 @@
 #include "tellurix/project/ProjectFile.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace tlx {
 
@@ -42,18 +47,27 @@ QTableWidgetItem* cellAt(QTableWidget* grid, int row, int col) {
 void setFixed(QTableWidgetItem* item) { item->setFlags(item->flags() & ~Qt::ItemIsEditable); }
 
 // Cell editors of the shot table pass every key through the table's filter.
+// A refused key shows a message box, which takes the focus from the editor:
+// that is no end of the edit, so the focus loss commits nothing and the
+// editor stays open.
 class ShotCellDelegate final : public QStyledItemDelegate {
 public:
-    ShotCellDelegate(QObject* filter, QObject* parent) : QStyledItemDelegate(parent), filter_(filter) {}
+    ShotCellDelegate(ShotTable* table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor) editor->installEventFilter(filter_);
+        if (editor) editor->installEventFilter(table_);
         return editor;
     }
 
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && table_->filteringKey()) return false;
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
 private:
-    QObject* filter_;
+    ShotTable* table_;
 };
 
 } // namespace
@@ -102,6 +116,30 @@ void Init_Shot_Grid(QTableWidget* grid) {
         item->setTextAlignment(Qt::AlignCenter);
         setFixed(item);
     }
+}
+
+void fitShotColumn(QTableWidget* grid, int col, int width) {
+    if (!grid || col < 0 || col >= grid->columnCount()) return;
+    // The widest text of the column (every row: a survey can have thousands),
+    // then the room the view needs for that cell, grid line included.
+    const QFontMetrics fm(grid->font());
+    int widest = 0, widestRow = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (const QTableWidgetItem* item = grid->item(r, col)) {
+            const int w = fm.horizontalAdvance(item->text());
+            if (w > widest) {
+                widest = w;
+                widestRow = r;
+            }
+        }
+    if (widestRow >= 0) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.font = grid->font();
+        const QModelIndex index = grid->model()->index(widestRow, col);
+        width = std::max(width, grid->itemDelegate()->sizeHint(option, index).width() + (grid->showGrid() ? 1 : 0));
+    }
+    grid->setColumnWidth(col, width);
 }
 
 ShotTable::ShotTable(Program_State& state, Controls& controls, suite::Prompts& prompts,
@@ -169,7 +207,6 @@ void ShotTable::Affiche_grille() {
     grid->setRowCount(int(qMin<qint64>(rows, INT32_MAX)));
     grid->show();
     if (c_.Command2) c_.Command2->setEnabled(true);
-    grid->setColumnWidth(shotcol::Label, 1000 / kTwipsPerPixel);
     grid->setColumnWidth(shotcol::Depth, 1500 / kTwipsPerPixel);
     grid->setColumnWidth(shotcol::Type, 1500 / kTwipsPerPixel);
 
@@ -205,7 +242,8 @@ void ShotTable::Affiche_grille() {
         for (QTableWidgetItem* item : {c0, c1, c2, c3}) item->setTextAlignment(Qt::AlignCenter);
     }
 
-    // 6.
+    // 6. The label column 1000 twips wide, wider where a label needs it.
+    fitShotColumn(grid, shotcol::Label, 1000 / kTwipsPerPixel);
     grid->show();
     grid->setUpdatesEnabled(true);
 }
@@ -260,9 +298,17 @@ bool ShotTable::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && c_.grid) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const int code = suite::typedKeyCode(ke);
-        if (code != 0 &&
-            grid_KeyFilter(c_.grid->currentRow(), c_.grid->currentColumn(), code) == 0)
-            return true;   // the key is dropped
+        if (code != 0) {
+            const QPointer<QWidget> editor = qobject_cast<QWidget*>(watched);
+            filteringKey_ = true;
+            const int kept = grid_KeyFilter(c_.grid->currentRow(), c_.grid->currentColumn(), code);
+            filteringKey_ = false;
+            if (kept == 0) {
+                // The key is dropped; typing goes on in the same editor.
+                if (editor && editor != c_.grid && editor->isVisible()) editor->setFocus();
+                return true;
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }

@@ -39,6 +39,10 @@ QString shotLabel(qint32 fldr, qint32 tracf);
 // Writes the header row (row 0, columns 0..3).
 void Init_Shot_Grid(QTableWidget* grid);
 
+// Sets a column `width` pixels wide, or wider when one of its texts needs
+// more room (S1000G10 in a label column of 1000 twips).
+void fitShotColumn(QTableWidget* grid, int col, int width);
+
 class ShotTable : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +58,10 @@ public:
     std::function<void()> Load_TLX;
     // The program for an extension; replaceable in tests.
     std::function<QString(const QString&)> findAssociatedProgram;
+
+    // True while a key typed into a cell editor is being filtered (its
+    // message box may hold the focus meanwhile).
+    bool filteringKey() const { return filteringKey_; }
 
 public slots:
     void Init_Shot_Grid();
@@ -75,6 +83,7 @@ private:
     Program_State& st_;
     Controls& c_;
     suite::Prompts& prompts_;
+    bool filteringKey_ = false;
 };
 
 } // namespace tlx

@@ -66,8 +66,10 @@ void RecordScreens::draw(Side side, const QString& path)
     bool& busy = drawing_[p ? 0 : 1];
     if (busy)
         return;
-    if (path.isEmpty() || !suite::FileExists(path) || QFileInfo(path).size() < 1000)
+    if (path.isEmpty() || !suite::FileExists(path) || QFileInfo(path).size() < 1000) {
+        blankScreen(side, path);   // never the picture of another file
         return;
+    }
     busy = true;
     struct Release {
         bool& flag;
@@ -85,8 +87,11 @@ void RecordScreens::draw(Side side, const QString& path)
     // its numbering words being rewritten.
     suite::SuFile file;
     bool writable = !state_.Busy && !isReadOnlyFile(path) && file.open(path, suite::SuFile::ReadWrite);
-    if (!writable && !file.open(path, suite::SuFile::ReadOnly))
+    if (!writable && !file.open(path, suite::SuFile::ReadOnly)) {
+        blankScreen(side, path);
         return;
+    }
+    showsFile_[p ? 0 : 1] = true;
     const int ns = file.ns();
     state_.SU_ns = static_cast<int16_t>(ns);
     state_.SU_ns_Long = ns;
@@ -212,6 +217,11 @@ void RecordScreens::draw(Side side, const QString& path)
 void RecordScreens::Display_echelle_p()
 {
     clearToolLayer(Side::P, true);
+    if (!showsFile_[0]) {   // a blank screen has a blank scale
+        if (controls_.Echelle_P)
+            controls_.Echelle_P->clear();
+        return;
+    }
     if (suite::PictureBox* box = controls_.Echelle_P) {
         box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
                                  double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));
@@ -223,6 +233,11 @@ void RecordScreens::Display_echelle_p()
 void RecordScreens::Display_echelle_s()
 {
     clearToolLayer(Side::S, true);
+    if (!showsFile_[1]) {
+        if (controls_.Echelle_S)
+            controls_.Echelle_S->clear();
+        return;
+    }
     if (suite::PictureBox* box = controls_.Echelle_S) {
         box->setUserScale(QRectF(0, state_.First_Sample_Shown, 10,
                                  double(state_.Last_Sample_Shown) - state_.First_Sample_Shown));

@@ -196,6 +196,10 @@ private:
     void scaleMove(Side side, double y);
     void scaleUp(Side side, double y);
     void clearToolLayer(Side side, bool scale);
+    // A screen whose file is gone, empty or unreadable shows nothing: its
+    // picture, time scale, tool lines and picks are cleared; the S screen's
+    // name box names the file it stands for, as after a drawing.
+    void blankScreen(Side side, const QString& path);
 
     Program_State& state_;
     Controls& controls_;
@@ -203,6 +207,7 @@ private:
     std::unique_ptr<QGroupBox> ownFrame4_;
     std::unique_ptr<QGroupBox> ownFrame5_;
     bool drawing_[2] = {false, false};
+    bool showsFile_[2] = {false, false};   // P, S: the screen shows a file (else blank)
     bool askingSpacing_ = false;
 };
 

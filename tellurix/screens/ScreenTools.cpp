@@ -104,6 +104,21 @@ void RecordScreens::clearToolLayer(Side side, bool scale)
             layer->clear();
 }
 
+void RecordScreens::blankScreen(Side side, const QString& path)
+{
+    const bool p = side == Side::P;
+    clearToolLayer(side, false);
+    clearToolLayer(side, true);
+    for (suite::PictureBox* box : {p ? controls_.EcranP : controls_.EcranS,
+                                   p ? controls_.Echelle_P : controls_.Echelle_S})
+        if (box)
+            box->clear();
+    (p ? state_.FBP_P : state_.FBP_S).clear();
+    showsFile_[p ? 0 : 1] = false;
+    if (!p && Text6)
+        Text6->setText(path);
+}
+
 // ---------------------------------------------------------------- spacing
 
 void RecordScreens::askSpacing()

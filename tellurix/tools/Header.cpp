@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -91,9 +92,11 @@ Header::Header(Program_State& state, suite::Prompts& prompts, QWidget* parent)
     Command2 = make(new QPushButton(QStringLiteral("Load SU"), this), "Command2", twipsRect(120, 120, 975, 255));
     Text1 = make(new QLineEdit(QStringLiteral(" "), this), "Text1", twipsRect(1080, 120, 6495, 285));
     Label1 = make(new QLabel(QStringLiteral("First trace"), this), "Label1", twipsRect(240, 480, 855, 255));
+    Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
     Text2 = make(new QLineEdit(QStringLiteral("1"), this), "Text2", twipsRect(1200, 480, 735, 285));
     Text2->setToolTip(QStringLiteral("Enter here the first trace number to edit, and press ENTER"));
     Label2 = make(new QLabel(QStringLiteral("Last trace"), this), "Label2", twipsRect(2400, 480, 975, 255));
+    Label2->resize(std::max(Label2->width(), Label2->sizeHint().width()), Label2->height());
     Text3 = make(new QLineEdit(QStringLiteral("120"), this), "Text3", twipsRect(3480, 480, 735, 285));
     Text3->setEnabled(false);
     Command1 = make(new QPushButton(QStringLiteral("Display"), this), "Command1", twipsRect(4320, 480, 3255, 300));
@@ -118,6 +121,11 @@ Header::Header(Program_State& state, suite::Prompts& prompts, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Text2, &QLineEdit::textEdited, this, [this] { Text2_Change(); });
+    // A value typed or pasted wider than its column widens the column.
+    connect(Flexarray, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (Flexarray->updatesEnabled())
+            fitCell(item);
+    });
     Flexarray->installEventFilter(this);
     Flexarray->viewport()->installEventFilter(this);
     Text2->installEventFilter(this);
@@ -192,10 +200,6 @@ void Header::choix_file()
         Flexarray->setItem(0, 1, fixedItem(QStringLiteral("Trace Nb")));
         for (int k = 1; k <= c; ++k)
             Flexarray->setItem(0, k + 1, fixedItem(QString::number(k)));
-        Flexarray->setColumnWidth(0, px(700));
-        Flexarray->setColumnWidth(1, px(700));
-        for (int k = 2; k < c + 2; ++k)
-            Flexarray->setColumnWidth(k, px(500));
         for (int w = 1; w <= Header_Word_Count; ++w) {
             Flexarray->setItem(w, 0, fixedItem(QString::number(w)));
             Flexarray->setItem(w, 1, fixedItem(QString::fromLatin1(Header_Word_Table(w)->caption)));
@@ -205,6 +209,8 @@ void Header::choix_file()
                 Flexarray->setItem(w, k, item);
             }
         }
+        fitColumn(0);
+        fitColumn(1);
         Flexarray->setUpdatesEnabled(true);
     }
     lecture_data();
@@ -278,8 +284,32 @@ void Header::Affiche_grille()
             item->setText(headerValueText(headerWord(w, first + k - 1)));
         }
     }
+    for (int k = 2; k < c + 2; ++k)
+        fitColumn(k);
     Flexarray->setCurrentCell(Header_Word_Count, c + 1, QItemSelectionModel::NoUpdate);
     Flexarray->setUpdatesEnabled(true);
+}
+
+void Header::fitColumn(int col)
+{
+    if (col < 0 || col >= Flexarray->columnCount())
+        return;
+    // What the view needs for the column's cells (all 87 rows), grid line included.
+    const int need = static_cast<const QAbstractItemView*>(Flexarray)->sizeHintForColumn(col);
+    const int width = std::max(px(col < 2 ? 700 : 500), need);
+    if (width != Flexarray->columnWidth(col))
+        Flexarray->setColumnWidth(col, width);
+}
+
+void Header::fitCell(const QTableWidgetItem* item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(Flexarray);
+    option.font = Flexarray->font();
+    const QModelIndex index = Flexarray->model()->index(item->row(), item->column());
+    const int need = Flexarray->itemDelegate()->sizeHint(option, index).width() + (Flexarray->showGrid() ? 1 : 0);
+    if (need > Flexarray->columnWidth(item->column()))
+        Flexarray->setColumnWidth(item->column(), need);
 }
 
 bool Header::Enregistre_dans_Header(qint64 trace_header, int word_header_Nb, double valeur_header,

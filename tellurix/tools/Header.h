@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace suite { class Prompts; }
 
@@ -82,6 +83,11 @@ private:
     void copySelection();
     void pasteClipboard();
     void message(const QString& text);
+    // A column as wide as its design width (700 twips for the word numbers and
+    // captions, 500 for a trace) or as its widest text.
+    void fitColumn(int col);
+    // A cell's column widened when the cell's text needs more room.
+    void fitCell(const QTableWidgetItem* item);
 
     Program_State& st_;
     suite::Prompts& prompts_;

@@ -105,16 +105,28 @@ void TraceExtraction::Extracted_Click()
     tools::BusyGuard busy(st_);
     suite::BatchRunner runner;
     const suite::BatchResult r = runner.runAndWait(path, folders_.scripts(), batchTimeoutMs);
-    if (r.ok() && result.commit(&error)) {
+    const qint64 extracted = r.ok() ? QFileInfo(result.path()).size() : 0;
+    if (r.ok() && extracted > 0 && result.commit(&error)) {
         prompts_.message(title, output + QStringLiteral(" has been recorded"), Icon::Information,
                          Buttons::Ok);
     } else {
         // An output of an earlier run must not pass for this one's (a link or
         // pipe the user put there stays).
+        result.discard();
         if (const QFileInfo left(output); left.isFile() && !left.isSymLink())
             QFile::remove(output);
-        prompts_.message(title, notRecorded + st_.Line_Break + (r.ok() ? error : r.describe()),
-                         Icon::Critical, Buttons::Ok);
+        if (r.ok() && extracted == 0)
+            // suwind ended well but copied no trace: no channel of the file lies
+            // in the range. An empty file is no extraction.
+            prompts_.message(title,
+                             notRecorded + st_.Line_Break
+                                 + QStringLiteral("No trace of %1 has a channel number (tracf) from %2 to %3.")
+                                       .arg(*input, suite::plainNumberText(*first),
+                                            suite::plainNumberText(*last)),
+                             Icon::Information, Buttons::Ok);
+        else
+            prompts_.message(title, notRecorded + st_.Line_Break + (r.ok() ? error : r.describe()),
+                             Icon::Critical, Buttons::Ok);
     }
 }
 

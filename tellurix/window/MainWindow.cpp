@@ -11,12 +11,14 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -68,6 +70,18 @@ MainWindow::MainWindow(suite::Prompts& prompts, QWidget* parent)
         controls_.SSTab1->widget(i)->setMouseTracking(true);
         controls_.SSTab1->widget(i)->installEventFilter(this);
     }
+
+    // A shot-table column that grows for its texts moves the field screen
+    // over: the tab is laid out again once the table is filled.
+    connect(controls_.grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (resizeDepth_ > 0 || relayoutPending_)
+            return;
+        relayoutPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            relayoutPending_ = false;
+            Form_Resize();
+        });
+    });
 
     setWindowTitle(state_.Program_Title);
     resize(px(13635), px(9210));
@@ -302,11 +316,23 @@ void MainWindow::SSTab1_Click(int previousTab)
 void MainWindow::SSTab1_HoverReset()
 {
     for (QPushButton* b : hoverButtons_) {
-        QFont f = b->font();
-        if (f.bold()) {
-            f.setBold(false);
-            b->setFont(f);
-        }
+        if (b->font().bold())
+            b->setFont(b->parentWidget()->font());   // the normal caption, at its own size
+    }
+}
+
+void MainWindow::boldCaption(QPushButton* b)
+{
+    QFont f = b->font();
+    if (f.bold())
+        return;
+    f.setBold(true);
+    b->setFont(f);
+    // A bold caption wider than its button ("Seismograph file conversion to
+    // SU") is set a little smaller, so that it is shown whole.
+    while (b->sizeHint().width() > b->width() && f.pointSizeF() > 6) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
     }
 }
 
@@ -314,11 +340,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
         if (auto* b = qobject_cast<QPushButton*>(watched); b && hoverButtons_.contains(b)) {
-            QFont f = b->font();
-            if (!f.bold()) {
-                f.setBold(true);
-                b->setFont(f);
-            }
+            boldCaption(b);
             b->setText(b->text());
         } else if (watched == controls_.SSTab1
                    || (controls_.SSTab1 && controls_.SSTab1->indexOf(qobject_cast<QWidget*>(watched)) >= 0)) {

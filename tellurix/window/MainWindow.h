@@ -148,6 +148,7 @@ private:
     void buildDataTab(QWidget* page);
     void buildChartTabs(QWidget* timeDepth, QWidget* youngPoisson, QWidget* shearBulk);
     void enforceMinimumSize();
+    void boldCaption(QPushButton* b);
 
     suite::Prompts& prompts_;
     Program_State state_;
@@ -158,6 +159,7 @@ private:
     bool revertingTab_ = false;
     bool unloading_ = false;
     int resizeDepth_ = 0;
+    bool relayoutPending_ = false;
     int lastTab_ = 0;
 };
 

@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace tlx {
 
 namespace {
@@ -177,22 +179,24 @@ void MainWindow::buildFieldTab(QWidget* page)
     c.Text5->setGeometry(twipsRect(kScreenLeft, 60, 4000, 480));
     c.Text5->hide();   // shown by the processing step
 
-    struct B { QPushButton** slot; const char* name; const char* caption; };
+    struct B { QPushButton** slot; const char* name; const char* caption; const char* tip; };
     const B buttons[] = {
-        {&c.Command1, "Command1", "Seismograph file conversion to SU"},
-        {&c.Command15, "Command15", "Load a SU file"},
-        {&c.Command2, "Command2", "Load a TLX file"},
-        {&c.Command14, "Command14", "Save a TLX file"},
-        {&c.Command3, "Command3", "Run Processing"},
-        {&c.Command33, "Command33", "Edit Grid with EXCEL"},
-        {&c.Command16, "Command16", "Info"},
-        {&c.Command26, "Command26", "Quit"},
+        {&c.Command1, "Command1", "Seismograph file conversion to SU",
+         "Click here to convert your field data to SU"},
+        {&c.Command15, "Command15", "Load a SU file", nullptr},
+        {&c.Command2, "Command2", "Load a TLX file", nullptr},
+        {&c.Command14, "Command14", "Save a TLX file", nullptr},
+        {&c.Command3, "Command3", "Run Processing", nullptr},
+        {&c.Command33, "Command33", "Edit Grid with EXCEL", nullptr},
+        {&c.Command16, "Command16", "Info", "How to use Tellurix"},
+        {&c.Command26, "Command26", "Quit", nullptr},
     };
     int row = 0;
     for (const B& b : buttons) {
         *b.slot = button(page, b.name, QString::fromLatin1(b.caption),
                          twipsRect(kButtonLeft, kButtonTop + kButtonStep * row++, kButtonWidth,
-                                   kButtonHeight));
+                                   kButtonHeight),
+                         b.tip ? QString::fromLatin1(b.tip) : QString());
         hoverButtons_ << *b.slot;
     }
 
@@ -535,8 +539,13 @@ void MainWindow::Form_Resize()
     // depth, type) without scrolling; the field screen's scroll bar and the
     // screen follow it.
     if (c.grid && c.VScroll3 && c.ecran1) {
+        // Each column at its design width, or wider when its texts need it
+        // (a long record/trace label).
+        auto column = [&](int col, double design) {
+            return std::max(px(design), col < c.grid->columnCount() ? c.grid->columnWidth(col) : 0);
+        };
         const int gridWidth = 2 * c.grid->frameWidth() + c.grid->horizontalHeader()->defaultSectionSize()
-                              + px(1000) + 2 * px(1500)
+                              + column(1, 1000) + column(2, 1500) + column(3, 1500)
                               + c.grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, c.grid);
         setWidth(c.grid, gridWidth);
         c.VScroll3->move(c.grid->x() + gridWidth + px(30), c.VScroll3->y());

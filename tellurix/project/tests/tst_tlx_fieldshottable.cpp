@@ -8,6 +8,8 @@
 #include "tellurix/project/FieldRecordHeaders.h"
 
 #include <QHeaderView>
+#include <QPointer>
+#include <QTimer>
 
 namespace sy = tlx::synth;
 
@@ -24,11 +26,13 @@ class TstTlxFieldShotTable : public QObject {
 private slots:
     void filledFromHeaders();
     void longTracesAddressedWithoutWrap();
+    void labelColumnFitsLongLabels();
     void missingRecordNumbers_data();
     void missingRecordNumbers();
     void typeCycleByDoubleClick();
     void polarityColumn();
     void depthKeyFilter();
+    void refusedKeyUnderARealMessageBoxKeepsEditing();
     void editGuard();
     void spreadsheetRoundTrip();
     void scanDepthRange();
@@ -81,9 +85,32 @@ void TstTlxFieldShotTable::filledFromHeaders() {
         QCOMPARE(g->item(r, 3)->textAlignment(), int(Qt::AlignCenter));
     }
     QCOMPARE(g->item(12, 3)->text(), QStringLiteral("kept"));
-    QCOMPARE(g->columnWidth(1), 1000 / 15);
+    // 1000 twips, or what the column's texts need (its caption "Rec./Trace").
+    QCOMPARE(g->columnWidth(1),
+             std::max(1000 / 15, static_cast<QAbstractItemView*>(g)->sizeHintForColumn(1)));
     QCOMPARE(g->columnWidth(2), 100);
     QVERIFY(!(g->item(1, 0)->flags() & Qt::ItemIsEditable));
+}
+
+// Record 1000 with 12 channels: "S1000G12" is shown whole, the column wider
+// than its 1000 twips.
+void TstTlxFieldShotTable::labelColumnFitsLongLabels() {
+    FieldTestRig rig;
+    sy::Options o;
+    o.depths = sy::Options::depthRange(1, 1, 12);
+    o.types = {sy::P};
+    o.ns = 20;
+    o.firstRecord = 1000;
+    o.channels = 12;
+    rig.st.Raw_SU_File = rig.make("long.su", o);
+    rig.table->Affiche_grille();
+    QTableWidget* g = rig.c.grid;
+    QCOMPARE(g->item(12, 1)->text(), QStringLiteral("S1000G12"));
+    QVERIFY(g->columnWidth(1) > 1000 / 15);
+    // What the view itself needs for the column's texts.
+    QVERIFY2(g->columnWidth(1) >= static_cast<QAbstractItemView*>(g)->sizeHintForColumn(1),
+             qPrintable(QStringLiteral("%1 < %2").arg(g->columnWidth(1))
+                            .arg(static_cast<QAbstractItemView*>(g)->sizeHintForColumn(1))));
 }
 
 void TstTlxFieldShotTable::longTracesAddressedWithoutWrap() {
@@ -216,6 +243,48 @@ void TstTlxFieldShotTable::depthKeyFilter() {
     QCOMPARE(rig.table->grid_KeyFilter(1, 5, '4'), 0);
     QCOMPARE(rig.table->grid_KeyFilter(1, 3, 'x'), int('x'));
     QCOMPARE(rig.prompts.beeps, 3);
+}
+
+// With real message boxes: the box of a refused key takes the focus from the
+// cell editor, which must neither commit nor close. "1", ",", "2", Enter
+// gives 12.
+void TstTlxFieldShotTable::refusedKeyUnderARealMessageBoxKeepsEditing() {
+    FieldTestRig rig;
+    sy::Options o;
+    o.depths = {10, 20};
+    o.types = {sy::P};
+    o.ns = 50;
+    rig.st.Raw_SU_File = rig.make("keys.su", o);
+    suite::QtPrompts real(&rig.window);
+    tlx::ShotTable table(rig.st, rig.c, real);
+    table.connectSignals();
+    table.Affiche_grille();
+    QTableWidget* g = rig.c.grid;
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    g->setFocus();
+    g->setCurrentCell(2, 2);
+    QTest::keyClick(g, Qt::Key_1, {}, 10);   // opens the editor with the key
+    const QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != g);
+
+    QStringList shown;
+    QTimer::singleShot(200, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box->close();
+        }
+    });
+    QTest::keyClick(editor, ',');
+    QCOMPARE(shown, QStringList{QStringLiteral("Only integer value...")});
+    QTest::qWait(50);
+    QVERIFY(editor);
+    QCOMPARE(g->indexWidget(g->model()->index(2, 2)), editor.data());   // still editing that cell
+    QCOMPARE(g->item(2, 2)->text(), QStringLiteral(" 20"));   // nothing committed
+    QCOMPARE(rig.window.focusWidget(), editor.data());   // the window's focus stays in the cell
+    QTest::keyClick(editor, Qt::Key_2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(g->item(2, 2)->text(), QStringLiteral("12"));
 }
 
 void TstTlxFieldShotTable::editGuard() {

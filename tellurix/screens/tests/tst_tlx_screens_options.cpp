@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImageReader>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -74,6 +75,8 @@ private slots:
     void timeLineSpacing_data();
     void timeLineSpacing();
     void mainWindowCarriesThePanelsAndTheMenuItem();
+    void typedKeysOfTheGainAndProcessingBoxes_data();
+    void typedKeysOfTheGainAndProcessingBoxes();
 
 private:
     QTemporaryDir config_;
@@ -546,6 +549,46 @@ void TstScreensOptions::mainWindowCarriesThePanelsAndTheMenuItem()
     item->trigger();
     QCOMPARE(program.state().Time_Line_Spacing, qint16(40));
     QCOMPARE(prompts.asked, QStringList({"input|Tellurix 5.1|Enter the time line spacing (ms) |50"}));
+}
+
+// The gain boxes keep digits and the point, the processing message box of
+// the "Field data" tab digits only; each refused key beeps and shows
+// "Only integer value...".
+void TstScreensOptions::typedKeysOfTheGainAndProcessingBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("refused");
+
+    // Typed after the box's own text has been removed: "a1,.2-x" and a backspace at the end.
+    QTest::newRow("P gain") << "Text7" << "1." << 4;
+    QTest::newRow("S gain") << "Text8" << "1." << 4;
+    QTest::newRow("processing box") << "Text5" << "1" << 5;
+}
+
+void TstScreensOptions::typedKeysOfTheGainAndProcessingBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, kept);
+    QFETCH(int, refused);
+    suite::ScriptedPrompts prompts;
+    Tellurix program(prompts);
+    QWidget* w = program.window().findChild<QWidget*>(box);
+    QVERIFY(w);
+    auto text = [w] {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text();
+        return qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->clear();
+    else
+        qobject_cast<QPlainTextEdit*>(w)->clear();
+    QTest::keyClicks(w, QStringLiteral("a1,.2-x"));
+    QTest::keyClick(w, Qt::Key_Backspace);
+    QCOMPARE(text(), kept);
+    QCOMPARE(prompts.beeps, refused);
+    QCOMPARE(prompts.messages(), QStringList(refused, QStringLiteral("Only integer value...")));
 }
 
 QTEST_MAIN(TstScreensOptions)

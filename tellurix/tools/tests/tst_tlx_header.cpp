@@ -9,8 +9,10 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -138,6 +140,41 @@ private slots:
         QCOMPARE(cell(g, 1, 2), QString::number(shownFirst));       // tracl
         QCOMPARE(cell(g, 2, c + 1), QString::number(99 + shownLast)); // tracr
         QVERIFY(p.messages().isEmpty());
+    }
+
+    // Captions ("sdepth", "gwdep"), large values (fldr -1000000) and typed
+    // values are shown whole: every column is at least as wide as its texts
+    // need, and the labels of the two trace boxes are not cut.
+    void textsFitTheirColumns()
+    {
+        suite::ScriptedPrompts p;
+        QByteArray bytes = suBytes(12, 8);
+        for (int t = 0; t < 12; ++t)
+            qToLittleEndian<qint32>(-1000000 - t, bytes.data() + t * 272 + 8);
+        auto w = open(p, file(QStringLiteral("wide.su"), bytes));
+        QTableWidget* g = w->Flexarray;
+        QCOMPARE(cell(g, 3, 2), QStringLiteral("-1000000"));
+        auto check = [g] {
+            QStyleOptionViewItem option;
+            option.initFrom(g);
+            option.font = g->font();
+            for (int c = 0; c < g->columnCount(); ++c)
+                for (int r = 0; r < g->rowCount(); ++r) {
+                    const int need = g->itemDelegate()->sizeHint(option, g->model()->index(r, c)).width() + 1;
+                    QVERIFY2(g->columnWidth(c) >= need,
+                             qPrintable(QStringLiteral("\"%1\" (row %2, column %3) needs %4 pixels, has %5")
+                                            .arg(cell(g, r, c)).arg(r).arg(c).arg(need).arg(g->columnWidth(c))));
+                }
+        };
+        check();
+        g->setCurrentCell(20, 5);
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(g, Qt::Key_7);
+        check();
+        for (QLabel* label : {w->Label1, w->Label2})
+            QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(w->Label1->geometry().right() < w->Text2->x());
+        QVERIFY(w->Label2->geometry().right() < w->Text3->x());
     }
 
     void typingAndSaving()

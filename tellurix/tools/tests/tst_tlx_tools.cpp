@@ -74,6 +74,7 @@ private slots:
     void extractionRunsSuwind();
     void extractionAsksAgainAndCancels();
     void extractionFailureIsReported();
+    void extractionMatchingNoChannelWritesNothing();
     void extractionIntoALinkAndAPipe();
     void reversalSortsRecords();
     void reversalCancelAndFailure();
@@ -284,6 +285,33 @@ void TstTlxTools::extractionFailureIsReported()
     QVERIFY2(msg.startsWith(output + " has NOT been recorded"), qPrintable(msg));
     QVERIFY2(msg.contains("SUWIND.sh"), qPrintable(msg));
     QVERIFY(!QFile::exists(output));
+}
+
+// Channels 6 to 10 of 5-channel records: suwind ends well with no trace, and
+// the empty output is neither kept nor reported as recorded.
+void TstTlxTools::extractionMatchingNoChannelWritesNothing()
+{
+    QTemporaryDir tmp;
+    const QString input = tmp.path() + "/rec.su";
+    const QByteArray bytes = suBytes(records(2, 5));
+    QVERIFY(writeBytes(input, bytes));
+    const QString output = tmp.path() + "/rec_extract.SU";
+    Window w;
+    TraceExtraction x(w.st, w.c, w.prompts);
+    x.setModuleFolder(kModules);
+    x.setScriptFolder(tmp.path());
+    w.prompts.files = {input};
+    w.prompts.inputs = {QString("6"), QString("10")};
+    x.Extracted_Click();
+    QCOMPARE(w.prompts.asked.mid(1, 2),
+             QStringList({"input|Tellurix 5.1|Enter the first trace number to extract|1",
+                          "input|Tellurix 5.1|Enter the Last trace number to extract|3"}));
+    QCOMPARE(w.prompts.messages(),
+             QStringList{output + " has NOT been recorded\n\rNo trace of " + input
+                         + " has a channel number (tracf) from 6 to 10."});
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(readBytes(input), bytes);
+    QVERIFY(!w.st.Busy);
 }
 
 // The extract goes into the file a link at the output names, or into a FIFO

@@ -20,6 +20,7 @@
 #include "tellurix/window/Tellurix.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QMap>
 #include <QPushButton>
@@ -78,6 +79,16 @@ QByteArray suRecord(int traces, int ns, int dt, int nsWord, int dtWord)
 }
 
 QByteArray suRecord(int traces, int ns, int dt) { return suRecord(traces, ns, dt, ns, dt); }
+
+// Pixels of a picture that are not white.
+int inked(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
 
 // Answers written as text in the tables: "Yes", "No", "Ok", "Cancel".
 std::deque<Answer> answersOf(const QStringList& words)
@@ -453,6 +464,12 @@ private slots:
             QVERIFY(QFile::remove(field));
         const QMap<QString, QByteArray> before = snapshot(dir);
 
+        // The record screens and their time scales, as the survey drew them.
+        const Controls& c = d->controls();
+        const suite::PictureBox* boxes[] = {c.EcranP, c.Echelle_P, c.EcranS, c.Echelle_S};
+        for (const suite::PictureBox* box : boxes)
+            QVERIFY2(inked(box->image()) > 0, qPrintable(box->objectName()));
+
         suite::ScriptedPrompts& p = d->prompts();
         p.asked.clear();
         p.answers = answersOf(answers);
@@ -460,6 +477,16 @@ private slots:
 
         verifyOutcome(*d, dir, before, told, mayChange);
         QVERIFY(!d->state().Busy);
+        // A run that leaves the P file empty and no S sum file leaves nothing
+        // of the earlier survey on the screens.
+        if (!mayChange.isEmpty()) {
+            QCOMPARE(QFileInfo(d->state().P_SU_File).size(), 0);
+            QVERIFY(!QFile::exists(d->state().S_SU_File));
+            for (const suite::PictureBox* box : boxes)
+                QVERIFY2(inked(box->image()) == 0, qPrintable(box->objectName()));
+            QCOMPARE(c.Text9->text(), d->state().P_SU_File);   // the name boxes name this run's files
+            QCOMPARE(c.Text6->text(), d->state().S_SU_File);
+        }
     }
 
     // ------------------------------------------------------------ Picking

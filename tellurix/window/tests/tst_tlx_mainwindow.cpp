@@ -449,6 +449,22 @@ private slots:
         QCOMPARE(bold().size(), 3);
         moveOver(c.SSTab1->widget(0));
         QVERIFY(bold().isEmpty());
+
+        // Every bold caption is shown whole, and the normal one comes back as it was.
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QPushButton* b : {c.Command1, c.Command2, c.Command14, c.Command15, c.Command16,
+                               c.Command3, c.Command33, c.Command26}) {
+            const QFont normal = b->font();
+            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
+            moveOver(b);
+            QVERIFY(b->font().bold());
+            QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
+            moveOver(c.SSTab1->widget(0));
+            QCOMPARE(b->font(), normal);
+        }
+        // The two buttons of the launchers carry their tooltips.
+        QCOMPARE(c.Command1->toolTip(), QStringLiteral("Click here to convert your field data to SU"));
+        QCOMPARE(c.Command16->toolTip(), QStringLiteral("How to use Tellurix"));
     }
 
     void toolbarModesAndStarts()
