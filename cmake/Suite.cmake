@@ -53,3 +53,19 @@ function(suite_tests dir)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${SUITE_TEST_ENV}" TIMEOUT 300)
   endforeach()
 endfunction()
+
+# suite_x11_test(name source libs...)
+#                                   a QtTest executable run on a real X server with
+#                                   openbox through tools/x11-test.sh (skipped, exit 77,
+#                                   when Xvfb, openbox, xprop or xdotool is missing).
+function(suite_x11_test name src)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE ${ARGN} Qt6::Test)
+  target_compile_definitions(${name} PRIVATE
+    SUITE_BIN_DIR="${SUITE_BIN_DIR}" SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_TEST_DIR})
+  add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tools/x11-test.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "SUITE_BIN_DIR=${SUITE_BIN_DIR};SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS x11)
+endfunction()

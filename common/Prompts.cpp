@@ -10,10 +10,13 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,31 +90,112 @@ QString line(std::initializer_list<QString> parts)
 // ---------------------------------------------------------------------------
 // QtPrompts
 
+namespace {
+
+// A dialog shown modal (every box and dialog of this file, and the modal
+// windows of the programs): never the window a user works in.
+bool isModalDialog(const QWidget* w)
+{
+    return w->isModal();
+}
+
+// The width a dialog needs for its title: the window manager cuts a title
+// that is wider than the window ("Dodaror ... arava 1.0"). The title bar's
+// font is often bolder than the dialog's, and its buttons take room too.
+int titleRoom(const QWidget& dialog, const QString& title)
+{
+    return dialog.fontMetrics().horizontalAdvance(title) * 6 / 5 + 120;
+}
+
+// A message box at least as wide as its title needs (a short text makes it
+// narrower than its title otherwise).
+void keepTitleRoom(QMessageBox& box, const QString& title)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleRoom(box, title), 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
+// Follows which window the user works in: the last top-level window that was
+// activated and is no modal dialog. A dialog that has just closed leaves the
+// application without an active window for a moment (the window manager
+// hands the focus back later), so the active window alone cannot say where
+// the next box of a run of questions belongs.
+class QtPrompts::WorkWindow : public QObject {
+public:
+    WorkWindow()
+    {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+    QWidget* window() const
+    {
+        return last_ && last_->isVisible() && !last_->isMinimized() ? last_.data() : nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && !isModalDialog(w) && !(w->windowType() == Qt::Popup)
+                && !(w->windowType() == Qt::ToolTip))
+                last_ = w;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> last_;
+};
+
+QtPrompts::QtPrompts(QWidget* parent) : parent_(parent), work_(std::make_unique<WorkWindow>()) {}
+
+QtPrompts::~QtPrompts() = default;
+
 QWidget* QtPrompts::owner() const
 {
-    // A box belongs to the window the user works in: a tool window that asks
-    // stays in front when its box closes (the given parent would come forward).
-    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+    // A box asked while a dialog is open goes over that dialog.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    // The window a PromptsOwner names (it may ask before it was ever active).
+    if (scopes_ > 0 && parent_ && parent_->isVisible())
+        return parent_;
+    if (QWidget* w = work_->window())
+        return w;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible() && !isModalDialog(active))
         return active;
     return parent_;
 }
 
+void QtPrompts::bringBack(QWidget* owner)
+{
+    if (!owner)
+        return;
+    QWidget* window = owner->window();
+    // a box that closed by itself while the user works in another program
+    // takes nothing from it
+    if (!window->isVisible() || window->isMinimized()
+        || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
 Answer QtPrompts::message(const QString& title, const QString& text, Icon icon, Buttons buttons)
 {
-    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, owner());
+    const QPointer<QWidget> asker = owner();
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, asker);
     const std::vector<Answer> answers = offered(buttons);
     for (Answer a : answers)
         box.addButton(toQt(a));
     box.setDefaultButton(toQt(answers.front()));
     box.setEscapeButton(box.button(toQt(cancelLike(buttons))));
-    // A short text makes the box narrower than its title, which the window
-    // manager then cuts ("Dodaror ... arava 1.0"): keep room for the title.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int width = box.fontMetrics().horizontalAdvance(title) * 6 / 5 + 120;
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
-                      1, grid->columnCount());
-    }
+    keepTitleRoom(box, title);
     const int pressed = box.exec();
+    bringBack(asker);
     for (Answer a : answers)
         if (pressed == toQt(a))
             return a;
@@ -121,17 +205,32 @@ Answer QtPrompts::message(const QString& title, const QString& text, Icon icon, 
 std::optional<QString> QtPrompts::input(const QString& title, const QString& prompt,
                                         const QString& preset)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, preset, &ok);
+    const QPointer<QWidget> asker = owner();
+    QInputDialog dialog(asker);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(preset);
+    // the dialog's layout sets its minimum size: the text box carries the width
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QStyle* style = dialog.style();
+        const int margins = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog)
+                            + style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+        edit->setMinimumWidth(titleRoom(dialog, title) - margins);
+    }
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    bringBack(asker);
     if (!ok)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtPrompts::openFile(const QString& title, const QString& folder,
                                            const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(owner(), title, folder, filter);
+    const QPointer<QWidget> asker = owner();
+    const QString path = QFileDialog::getOpenFileName(asker, title, folder, filter);
+    bringBack(asker);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -140,8 +239,10 @@ std::optional<QString> QtPrompts::openFile(const QString& title, const QString& 
 std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& proposed,
                                            const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(owner(), title, proposed, filter, nullptr,
+    const QPointer<QWidget> asker = owner();
+    const QString path = QFileDialog::getSaveFileName(asker, title, proposed, filter, nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
+    bringBack(asker);
     // Callers ask their own overwrite questions.
     if (path.isEmpty())
         return std::nullopt;
@@ -151,7 +252,9 @@ std::optional<QString> QtPrompts::saveFile(const QString& title, const QString& 
 std::optional<QStringList> QtPrompts::openFiles(const QString& title, const QString& folder,
                                                 const QString& filter)
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(owner(), title, folder, filter);
+    const QPointer<QWidget> asker = owner();
+    const QStringList paths = QFileDialog::getOpenFileNames(asker, title, folder, filter);
+    bringBack(asker);
     if (paths.isEmpty())
         return std::nullopt;
     return paths;
@@ -159,7 +262,9 @@ std::optional<QStringList> QtPrompts::openFiles(const QString& title, const QStr
 
 std::optional<QColor> QtPrompts::color(const QString& title, const QColor& initial)
 {
-    const QColor c = QColorDialog::getColor(initial, owner(), title);
+    const QPointer<QWidget> asker = owner();
+    const QColor c = QColorDialog::getColor(initial, asker, title);
+    bringBack(asker);
     if (!c.isValid())
         return std::nullopt;
     return c;
@@ -168,7 +273,9 @@ std::optional<QColor> QtPrompts::color(const QString& title, const QColor& initi
 std::optional<QFont> QtPrompts::font(const QString& title, const QFont& initial)
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, owner(), title);
+    const QPointer<QWidget> asker = owner();
+    const QFont f = QFontDialog::getFont(&ok, initial, asker, title);
+    bringBack(asker);
     if (!ok)
         return std::nullopt;
     return f;
@@ -176,9 +283,12 @@ std::optional<QFont> QtPrompts::font(const QString& title, const QFont& initial)
 
 bool QtPrompts::printSetup(const QString& title, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, owner());
+    const QPointer<QWidget> asker = owner();
+    QPrintDialog dialog(&printer, asker);
     dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    bringBack(asker);
+    return ok;
 }
 
 namespace {
@@ -239,18 +349,27 @@ bool ownPageSetup(const QString& title, QPrinter& printer, QWidget* parent)
 
 bool QtPrompts::pageSetup(const QString& title, QPrinter& printer)
 {
-    if (printer.outputFormat() != QPrinter::NativeFormat)
-        return ownPageSetup(title, printer, owner());
-    QPageSetupDialog dialog(&printer, owner());
-    dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    const QPointer<QWidget> asker = owner();
+    bool ok = false;
+    if (printer.outputFormat() != QPrinter::NativeFormat) {
+        ok = ownPageSetup(title, printer, asker);
+    } else {
+        QPageSetupDialog dialog(&printer, asker);
+        dialog.setWindowTitle(title);
+        ok = dialog.exec() == QDialog::Accepted;
+    }
+    bringBack(asker);
+    return ok;
 }
 
 void QtPrompts::timedMessage(const QString& title, const QString& text, int ms, Icon icon)
 {
-    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, owner());
+    const QPointer<QWidget> asker = owner();
+    QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, asker);
+    keepTitleRoom(box, title);
     QTimer::singleShot(std::max(ms, 0), &box, [&box] { box.done(QMessageBox::Ok); });
     box.exec();
+    bringBack(asker);
 }
 
 void QtPrompts::beep()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -76,11 +77,21 @@ public:
     }
 };
 
-// Real dialogs on the active window of the application (the given parent when
-// none is active).
+// Real dialogs. Each one belongs to the window that asks: the window a
+// PromptsOwner names, else the window the user last worked in (the last
+// activated window that is no modal dialog), else the given parent; a box
+// asked while another dialog is open goes over that dialog. When a box
+// closes, its window is raised and activated again, so that a tool window
+// that asks two questions in a row stays in front of the main window.
+//
+// Input boxes and timed messages get the width their title needs, as
+// message boxes do (the window manager would cut a longer title).
 class QtPrompts final : public Prompts {
 public:
-    explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit QtPrompts(QWidget* parent = nullptr);
+    ~QtPrompts() override;
+    QtPrompts(const QtPrompts&) = delete;
+    QtPrompts& operator=(const QtPrompts&) = delete;
     void setParent(QWidget* parent) { parent_ = parent; }
     QWidget* parent() const { return parent_; }
     Answer message(const QString& title, const QString& text, Icon icon = Icon::None,
@@ -101,10 +112,17 @@ public:
                       Icon icon = Icon::Information) override;
     void beep() override;
 
-private:
-    // The active window of the application when there is one, else the parent.
+    // The window the next dialog belongs to (see the class comment).
     QWidget* owner() const;
+
+private:
+    friend class PromptsOwner;
+    class WorkWindow;
+    // Brings `owner` back to the front once a dialog over it has closed.
+    static void bringBack(QWidget* owner);
     QWidget* parent_;
+    int scopes_ = 0;   // PromptsOwner guards alive: parent_ is the asking window
+    std::unique_ptr<WorkWindow> work_;
 };
 
 // Makes `window` the owner of the dialogs of `prompts` for the guard's
@@ -116,13 +134,17 @@ public:
     PromptsOwner(Prompts& prompts, QWidget* window)
         : qt_(dynamic_cast<QtPrompts*>(&prompts)), previous_(qt_ ? qt_->parent() : nullptr)
     {
-        if (qt_)
+        if (qt_) {
             qt_->setParent(window);
+            ++qt_->scopes_;
+        }
     }
     ~PromptsOwner()
     {
-        if (qt_)
+        if (qt_) {
             qt_->setParent(previous_);
+            --qt_->scopes_;
+        }
     }
     PromptsOwner(const PromptsOwner&) = delete;
     PromptsOwner& operator=(const PromptsOwner&) = delete;

@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -219,6 +220,200 @@ void samplesToLE(const std::vector<float>& in, char* dst)
 }
 } // namespace
 
+// ---------------------------------------------------------------- probe
+
+qint64 SuProbe::wholeTraces() const
+{
+    return ns >= 1 ? fileSize / traceLength() : 0;
+}
+
+qint64 SuProbe::spareBytes() const
+{
+    return ns >= 1 ? fileSize % traceLength() : 0;
+}
+
+qint64 SuProbe::swappedWholeTraces() const
+{
+    return nsSwapped >= 1 ? fileSize / swappedTraceLength() : 0;
+}
+
+bool SuProbe::readable(DtUse use) const
+{
+    if (verdict != Verdict::Cut && verdict != Verdict::Whole)
+        return false;
+    return use == DtUse::NotNeeded || dt > 0;
+}
+
+namespace {
+
+QString shortOfOneTrace(const SuProbe& p)
+{
+    return QStringLiteral("%1 bytes, shorter than one trace of %2 bytes (ns = %3)")
+        .arg(p.fileSize)
+        .arg(p.traceLength())
+        .arg(p.ns);
+}
+
+} // namespace
+
+QString SuProbe::refusal(DtUse use) const
+{
+    const QString head = QStringLiteral("%1: not a plausible SU file: ").arg(path);
+    switch (verdict) {
+    case Verdict::Unreadable:
+        return error;
+    case Verdict::NoSamples:
+        return head + QStringLiteral("ns = %1 in the first trace header").arg(ns);
+    case Verdict::TooShort:
+        return head + shortOfOneTrace(*this);
+    case Verdict::BigEndian: {
+        QString asIs;
+        if (ns < 1)
+            asIs = QStringLiteral("ns = %1 in the first trace header").arg(ns);
+        else if (wholeTraces() < 1)
+            asIs = shortOfOneTrace(*this);
+        else if (spareBytes() != 0)
+            asIs = QStringLiteral("read as it is (ns = %1, dt = %2) its %3 bytes are no whole number of "
+                                  "traces of %4 bytes")
+                       .arg(ns)
+                       .arg(dt)
+                       .arg(fileSize)
+                       .arg(traceLength());
+        else
+            asIs = QStringLiteral("read as it is (ns = %1, dt = %2) the second trace header does not "
+                                  "repeat ns")
+                       .arg(ns)
+                       .arg(dt);
+        const qint64 swappedSpare = fileSize % swappedTraceLength();
+        return head + asIs
+               + QStringLiteral(". Read with the bytes swapped it gives ns = %1, dt = %2 and %3 whole traces%4: "
+                                "the file looks big-endian (byte-swapped); convert it to little-endian first")
+                     .arg(nsSwapped)
+                     .arg(dtSwapped)
+                     .arg(swappedWholeTraces())
+                     .arg(swappedSpare != 0 ? QStringLiteral(" and a cut last trace") : QString());
+    }
+    case Verdict::Cut:
+    case Verdict::Whole:
+        if (use == DtUse::Needed && dt <= 0)
+            return head + QStringLiteral("dt = %1 in the first trace header").arg(dt);
+        return QString();
+    }
+    return QString();
+}
+
+QString SuProbe::cutWarning() const
+{
+    if (verdict != Verdict::Cut)
+        return QString();
+    return QStringLiteral("%1: its last trace, trace %2, is cut: the file ends %3 bytes into it, after %4 "
+                          "whole traces of %5 bytes (ns = %6)")
+        .arg(path)
+        .arg(wholeTraces() + 1)
+        .arg(spareBytes())
+        .arg(wholeTraces())
+        .arg(traceLength())
+        .arg(ns);
+}
+
+namespace {
+
+// How well one byte order reads the file: 0 when it cannot (no samples, not
+// one whole trace); else 2, plus 2 for a whole number of traces, plus 1 when
+// the second trace's header repeats ns, minus 1 when it holds another value
+// (no change with fewer than two whole traces).
+class Reading {
+public:
+    Reading(int ns, qint64 fileSize) : ns_(ns), length_(suTraceLength(ns)), size_(fileSize) {}
+    bool valid() const { return ns_ >= 1 && size_ >= length_; }
+    int score(QIODevice& file, bool bigEndian, qint64& bytesRead) const
+    {
+        if (!valid())
+            return 0;
+        int s = size_ % length_ == 0 ? 4 : 2;
+        if (size_ / length_ >= 2) {
+            char b[2];
+            if (file.seek(length_ + su::Ns) && readUpTo(file, b, 2) == 2) {
+                bytesRead += 2;
+                const int again = bigEndian ? qFromBigEndian<qint16>(b) : qFromLittleEndian<qint16>(b);
+                s += again == ns_ ? 1 : -1;
+            }
+        }
+        return s;
+    }
+
+private:
+    int ns_;
+    qint64 length_;
+    qint64 size_;
+};
+
+} // namespace
+
+SuProbe probeSuFile(QIODevice& file, qint64 fileSize, const QString& path)
+{
+    SuProbe p;
+    p.path = path;
+    p.fileSize = fileSize;
+    const qint64 want = std::min<qint64>(su::HeaderBytes, fileSize);
+    p.firstHeader.resize(want);
+    const qint64 got = file.seek(0) ? readUpTo(file, p.firstHeader.data(), want) : -1;
+    p.bytesRead = std::max<qint64>(got, 0);
+    if (got != want) {
+        p.error = QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString());
+        return p;
+    }
+    if (fileSize < su::Dt + 2) {
+        p.error = QStringLiteral("%1: %2 bytes, too short for an SU trace header (ns and dt need %3)")
+                      .arg(path)
+                      .arg(fileSize)
+                      .arg(su::Dt + 2);
+        return p;
+    }
+    const char* w = p.firstHeader.constData();
+    p.ns = qFromLittleEndian<qint16>(w + su::Ns);
+    p.dt = qFromLittleEndian<qint16>(w + su::Dt);
+    p.nsSwapped = qFromBigEndian<qint16>(w + su::Ns);
+    p.dtSwapped = qFromBigEndian<qint16>(w + su::Dt);
+
+    const Reading asIs(p.ns, fileSize);
+    const Reading swapped(p.nsSwapped, fileSize);
+    // The second-header look only where both orders could be meant.
+    if (swapped.valid()) {
+        const int s = swapped.score(file, true, p.bytesRead);
+        const int a = asIs.score(file, false, p.bytesRead);
+        if (s >= 2 && s > a) {
+            p.verdict = SuProbe::Verdict::BigEndian;
+            return p;
+        }
+    }
+    if (p.ns < 1)
+        p.verdict = SuProbe::Verdict::NoSamples;
+    else if (p.wholeTraces() < 1)
+        p.verdict = SuProbe::Verdict::TooShort;
+    else
+        p.verdict = p.spareBytes() != 0 ? SuProbe::Verdict::Cut : SuProbe::Verdict::Whole;
+    return p;
+}
+
+SuProbe probeSuFile(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile()) {
+        SuProbe p;
+        p.path = path;
+        p.error = QStringLiteral("%1: no such file").arg(path);
+        return p;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        SuProbe p;
+        p.path = path;
+        p.error = QStringLiteral("%1: cannot open (%2)").arg(path, f.errorString());
+        return p;
+    }
+    return probeSuFile(f, f.size(), path);
+}
+
 // ---------------------------------------------------------------- SuFile
 
 SuFile::~SuFile()
@@ -232,7 +427,9 @@ bool SuFile::open(const QString& path, Mode mode)
     error_.clear();
     path_ = path;
     mode_ = mode;
-    ns_ = dt_ = nsSwapped_ = dtSwapped_ = 0;
+    ns_ = dt_ = 0;
+    warning_.clear();
+    probe_.reset();
     if (!QFileInfo(path).isFile()) {
         fail(QStringLiteral("%1: no such file").arg(path));
         return false;
@@ -258,8 +455,6 @@ bool SuFile::open(const QString& path, Mode mode)
     }
     ns_ = qFromLittleEndian<qint16>(b);
     dt_ = qFromLittleEndian<qint16>(b + 2);
-    nsSwapped_ = qFromBigEndian<qint16>(b);
-    dtSwapped_ = qFromBigEndian<qint16>(b + 2);
     return true;
 }
 
@@ -279,41 +474,20 @@ void SuFile::fail(const QString& text)
     error_ = text;
 }
 
-bool SuFile::plausible()
+bool SuFile::plausible(DtUse use)
 {
+    warning_.clear();
     if (!file_.isOpen()) {
         fail(QStringLiteral("%1: file is not open").arg(path_));
         return false;
     }
-    QString why;
-    if (ns_ < 1)
-        why = QStringLiteral("ns = %1 in the first trace header").arg(ns_);
-    else if (dt_ <= 0)
-        why = QStringLiteral("dt = %1 in the first trace header").arg(dt_);
-    else if (fileSize() < traceLength())
-        why = QStringLiteral("%1 bytes, shorter than one trace of %2 bytes (ns = %3)")
-                  .arg(fileSize())
-                  .arg(traceLength())
-                  .arg(ns_);
-    if (why.isEmpty())
-        return true;
-    fail(QStringLiteral("%1: not a plausible SU file: %2").arg(path_, why) + byteOrderHint());
-    return false;
-}
-
-// SU files are little-endian here; one written on a big-endian machine reads
-// as nonsense. Its byte-swapped ns then makes a whole number of traces.
-QString SuFile::byteOrderHint() const
-{
-    const qint64 length = suTraceLength(nsSwapped_);
-    const qint64 size = fileSize();
-    if (nsSwapped_ < 1 || dtSwapped_ < 0 || length <= 0 || size < length || size % length != 0)
-        return QString();
-    return QStringLiteral(". Read with the bytes swapped it gives ns = %1, dt = %2 and %3 whole traces: "
-                          "the file looks big-endian (byte-swapped); convert it to little-endian first")
-        .arg(nsSwapped_)
-        .arg(dtSwapped_)
-        .arg(size / length);
+    probe_ = probeSuFile(file_, fileSize(), path_);
+    if (!probe_->readable(use)) {
+        fail(probe_->refusal(use));
+        return false;
+    }
+    warning_ = probe_->cutWarning();
+    return true;
 }
 
 bool SuFile::checkTrace(qint64 k, qint64 b, qint64 width, const char* what)
@@ -363,8 +537,21 @@ bool SuFile::checkWritable(const char* what)
         fail(QStringLiteral("%1: opened read-only, cannot write %2").arg(path_, QLatin1String(what)));
         return false;
     }
-    if (!plausible()) {
-        error_ += QStringLiteral("; %1 not written").arg(QLatin1String(what));
+    // The probe reads; in-place writes never change the length, so one probe
+    // serves every write until the file is changed from elsewhere.
+    if (!probe_ || probe_->fileSize != fileSize()) {
+        if (!plausible(DtUse::Needed)) {
+            error_ += QStringLiteral("; %1 not written").arg(QLatin1String(what));
+            return false;
+        }
+    } else if (!probe_->readable(DtUse::Needed)) {
+        fail(probe_->refusal(DtUse::Needed) + QStringLiteral("; %1 not written").arg(QLatin1String(what)));
+        return false;
+    }
+    if (probe_->cut()) {
+        fail(probe_->cutWarning()
+             + QStringLiteral("; nothing is written in place into a file with a cut trace: %1 not written")
+                   .arg(QLatin1String(what)));
         return false;
     }
     return true;
@@ -569,11 +756,19 @@ std::optional<SuSampling> readSuSampling(const QString& path, QString* error)
             *error = f.errorString();
         return std::nullopt;
     }
+    // The shared probe: a big-endian file gives no sampling (its words read
+    // little-endian are garbage); every other fault is the caller's to judge.
+    if (!f.plausible(DtUse::NotNeeded) && f.verdict() == SuProbe::Verdict::BigEndian) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
     SuSampling s;
     s.ns = f.ns();
     s.dt = f.dt();
     s.fileSize = f.fileSize();
     s.traceCount = f.traceCount();
+    s.cut = f.isCut();
     return s;
 }
 

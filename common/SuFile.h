@@ -104,6 +104,59 @@ void putInt16LE(QByteArray& buf, qint64 byte, qint16 v);
 void putInt32LE(QByteArray& buf, qint64 byte, qint32 v);
 void putFloatLE(QByteArray& buf, qint64 byte, float v);
 
+// Whether the caller of a plausibility check uses the sample interval (or
+// writes header words in place): then dt must be positive.
+enum class DtUse { Needed, NotNeeded };
+
+// The plausibility check of an SU file, shared by every reader of the suite.
+// From the first trace's ns and dt and the file length:
+//   - ns must be at least 1 and the file must hold at least one whole trace;
+//   - the length should be a whole number of traces; a cut last trace is
+//     allowed, with a warning that names it (cutWarning());
+//   - a file that reads consistently with its bytes swapped and not as it is
+//     (a whole number of traces, ns repeated in the second trace's header) is
+//     big-endian: it is named so and refused;
+//   - dt > 0 only where the caller uses dt (DtUse::Needed).
+struct SuProbe {
+    enum class Verdict {
+        Unreadable,   // missing, unreadable, or too short to hold ns and dt
+        NoSamples,    // ns < 1 read little-endian, and no better reading swapped
+        TooShort,     // shorter than one trace of ns samples
+        BigEndian,    // the bytes-swapped reading is the consistent one
+        Cut,          // whole traces and a cut last trace
+        Whole,        // a whole number of traces
+    };
+    Verdict verdict = Verdict::Unreadable;
+    QString path;
+    QString error;              // Unreadable: why
+    QByteArray firstHeader;     // the first min(240, file length) bytes
+    qint64 fileSize = 0;
+    qint64 bytesRead = 0;       // bytes the probe read
+    int ns = 0;                 // ns and dt of the first trace, little-endian
+    int dt = 0;
+    int nsSwapped = 0;          // the same two words byte-swapped
+    int dtSwapped = 0;
+
+    qint64 traceLength() const { return suTraceLength(ns); }
+    qint64 wholeTraces() const;     // whole traces of ns samples
+    qint64 spareBytes() const;      // bytes of a cut last trace (0 when whole)
+    qint64 swappedTraceLength() const { return suTraceLength(nsSwapped); }
+    qint64 swappedWholeTraces() const;
+
+    // Cut or Whole; with DtUse::Needed also dt > 0.
+    bool readable(DtUse use = DtUse::Needed) const;
+    bool cut() const { return verdict == Verdict::Cut; }
+    // Why the file is refused ("<path>: not a plausible SU file: ..."); empty
+    // when readable(use).
+    QString refusal(DtUse use = DtUse::Needed) const;
+    // "<path>: its last trace, trace N, is cut: ..." for a Cut file, else empty.
+    QString cutWarning() const;
+};
+
+// Probes an open file (its position is left anywhere) or a path.
+SuProbe probeSuFile(QIODevice& file, qint64 fileSize, const QString& path);
+SuProbe probeSuFile(const QString& path);
+
 // Positioned, bounds-checked access to one SU file on disk.
 class SuFile {
 public:
@@ -131,11 +184,18 @@ public:
     qint64 traceCount() const { return suTraceCount(fileSize(), ns_); }
     qint64 traceOffset(qint64 k) const { return suTraceOffset(k, ns_); }
 
-    // ns >= 1, dt > 0 and at least one whole trace. Sets errorString() when false;
-    // the text then tells when the file looks big-endian (its byte-swapped ns
-    // makes a whole number of traces). Header words and samples are written
-    // in place only into a plausible file: the write functions refuse otherwise.
-    bool plausible();
+    // The shared plausibility check (SuProbe): false with errorString() for a
+    // refused file (no samples, not one whole trace, big-endian, and with
+    // DtUse::Needed dt <= 0). True for a file of whole traces, and for one
+    // with a cut last trace: warning() then names it.
+    // Header words and samples are written in place only into a file of whole
+    // traces with dt > 0: the write functions refuse any other, unchanged.
+    bool plausible(DtUse use = DtUse::Needed);
+    // The verdict of the last plausible() (Unreadable before any).
+    SuProbe::Verdict verdict() const { return probe_ ? probe_->verdict : SuProbe::Verdict::Unreadable; }
+    // The cut-trace warning of the last plausible(); empty for whole traces.
+    QString warning() const { return warning_; }
+    bool isCut() const { return !warning_.isEmpty(); }
 
     // One header word of trace k (1-based) at byte b of its header. Refused when
     // k is outside 1..traceCount(), b + width is beyond the trace length, or the
@@ -166,25 +226,26 @@ private:
     bool readAt(qint64 offset, char* dst, qint64 count);
     bool writeAt(qint64 offset, const char* src, qint64 count);
     void fail(const QString& text);
-    QString byteOrderHint() const;
 
     QFile file_;
     QString path_;
     QString error_;
+    QString warning_;
+    std::optional<SuProbe> probe_;   // the last probe (of this length)
     Mode mode_ = ReadOnly;
     int ns_ = 0;
     int dt_ = 0;
-    int nsSwapped_ = 0;   // ns and dt read big-endian
-    int dtSwapped_ = 0;
 };
 
 // ns and dt of the first trace of a file; std::nullopt with *error set when the
-// file cannot be read that far.
+// file cannot be read that far or the shared probe names it big-endian. Any
+// other fault (ns < 1, not one whole trace, dt <= 0) is the caller's to judge.
 struct SuSampling {
     int ns = 0;
     int dt = 0;
     qint64 traceCount = 0;
     qint64 fileSize = 0;
+    bool cut = false;   // whole traces and a cut last one
 };
 std::optional<SuSampling> readSuSampling(const QString& path, QString* error = nullptr);
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray su = run(
             [&](QIODevice& in, QIODevice& out) { return integerToSu(in, out, *layout, 7, nullptr, &error); });
         if (su.size() != layout->traceCount * (240 + 4 * qint64(layout->ns)))
-            __builtin_trap();   // whole SU traces, a cut last one completed
+            __builtin_trap();   // whole SU traces: an accepted file holds whole traces
     }
     if (const auto layout = floatLayout(head, input.size(), &error)) {
         const QByteArray su = run(

@@ -1,6 +1,7 @@
 // The seismograph record decoders on arbitrary bytes. The first byte picks the
 // decoder, the next seven its parameters (kept small so a run stays fast);
-// the rest is the file: probed as a header file and decoded as a list entry.
+// the rest is the file: probed as a header file, decoded as a list entry and
+// asked its frame.
 //
 //   byte 0     decoder: 0 ABEM, 1 Ambrogeo, 2 Bison 5000, 3 PASI, 4 McSEIS-3,
 //              5 Dolang, 6 ES-1225, 7 OYO, 8 raw (modulo 9)
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (proposal.headerSize && *proposal.headerSize >= 0 && *proposal.headerSize < 65536)
         p.fileHeader = *proposal.headerSize;
     CountingSink sink;
-    d.decode(bytes, p, rec::EntryPlace{3, 2}, sink);
+    const rec::DecodeResult r = d.decode(bytes, p, rec::EntryPlace{3, 2}, sink);
+    // a record that fits its layout gives all its traces
+    if (r.ok() && r.traces != (d.entry() == rec::RecordDecoder::Entry::Channel ? 1 : p.channels))
+        __builtin_trap();
+    (void)d.frame(bytes, p);
     return 0;
 }

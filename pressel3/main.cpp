@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -30,8 +31,10 @@ int main(int argc, char* argv[])
     p3::frmPrint window(prompts);
     prompts.setParent(&window);
     window.show();
-    window.Form_Load(parser.positionalArguments().join(QLatin1Char(' ')));
-
+    // The quit timer runs first and the window loads from the event loop, so
+    // that a quit also ends a prompt shown while it loads ("Datum elevation ?").
     suite::armQuitAfter(parser, quitAfter);
+    const QString file = parser.positionalArguments().join(QLatin1Char(' '));
+    QTimer::singleShot(0, &window, [&window, file] { window.Form_Load(file); });
     return app.exec();
 }

@@ -9,6 +9,8 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
 fi
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# openbox, xdotool and x11-utils (xprop) let the window tests run on a real X
+# server with a window manager (tools/x11-test.sh; skipped without them).
 # FFTW serves the filter (single precision) and correlation (double) modules; zip
 # the archiving tool; clang with its libFuzzer and sanitizer runtimes the sanitizer
 # and fuzz runs.
@@ -16,7 +18,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # CMake config needs Qt6OpenGL.
 PKGS=(g++ cmake ninja-build pkg-config libgtest-dev
       qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
-      fonts-dejavu-core xvfb xauth
+      fonts-dejavu-core xvfb xauth openbox xdotool x11-utils
       libfftw3-dev zip unzip
       clang libfuzzer-14-dev libclang-rt-14-dev)
 

@@ -25,7 +25,8 @@
 //      is one layer, "Compute", the distance 5 typed into the distance box
 //      (shot-to-receiver distances), "Compute" again;
 //   5. "Save a TLX file": demo1.tlx, the shot table demo1.CSV and the layer
-//      table demo1_Data.CSV.
+//      table demo1_Data.CSV; demo1.tlx then names its files without a folder
+//      (the program finds them beside the project file).
 //
 // The settings are kept in a temporary folder: the user's settings are never
 // touched. Files of an earlier demo (demo1*) in the output folder are removed
@@ -35,6 +36,7 @@
 #include "tellurix/Controls.h"
 #include "tellurix/ProgramState.h"
 #include "tellurix/layers/LayerTable.h"
+#include "tellurix/project/ProjectFile.h"
 #include "tellurix/project/SyntheticSurvey.h"
 #include "tellurix/window/SurveyDriver.h"
 #include "tools/ToolStart.h"
@@ -43,6 +45,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -139,6 +142,25 @@ int main(int argc, char* argv[])
                                      outDir.filePath(QStringLiteral("demo1_Data.CSV")));
     if (!ok)
         return failed(d.error());
+
+    // The project file names its files without a folder: the program finds
+    // them beside the project file, so the demo works wherever the program
+    // folder is copied or installed.
+    {
+        const Program_State& st = d.state();
+        const QString files[4] = {st.Raw_SU_File, st.P_SU_File, st.S_SU_File, st.Shot_Grid_File};
+        QString names[4];
+        for (int i = 0; i < 4; ++i) {
+            const QFileInfo fi(files[i]);
+            if (fi.absoluteDir() != outDir || !fi.isFile())
+                return failed(files[i] + QStringLiteral(" is not a file of ") + out);
+            names[i] = fi.fileName();
+        }
+        QString why;
+        if (!writeProjectRecords(st.TLX_File,
+                                 projectLines(names[0], names[1], names[2], names[3], st.Well_Distance), &why))
+            return failed(why);
+    }
 
     // What the layer table came to.
     const QTableWidget* grid2 = d.controls().grid2;

@@ -167,3 +167,82 @@ TEST(QtPrompts, InputBoxGivesTextOrNothingWhenCancelled)
     whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(p.openFile("Open", "/", "SU files (*.su *.SU)"), std::nullopt);
 }
+
+// Two questions in a row from a tool window: while the first box closes the
+// application has no active window for a moment (the window manager hands the
+// focus back later); the second box still belongs to the tool window, and the
+// tool window is the active window once the last box has closed.
+TEST(QtPrompts, ARunOfBoxesStaysWithTheWindowThatAsked)
+{
+    ensureApp();
+    QWidget main;
+    QWidget tool;
+    main.setObjectName("main");
+    tool.setObjectName("tool");
+    QtPrompts p(&main);
+    main.show();
+    tool.show();
+    QApplication::setActiveWindow(&tool);
+    if (QApplication::activeWindow() != &tool)
+        GTEST_SKIP() << "this platform does not activate windows";
+    QStringList owners;
+    const auto closeAndRecord = [&](QWidget* w) {
+        owners << (w->parentWidget() ? w->parentWidget()->objectName() : QStringLiteral("none"));
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            box->button(QMessageBox::Ok)->click();
+        else
+            static_cast<QDialog*>(w)->accept();
+    };
+    whenModal(closeAndRecord);
+    p.message("T", "first");
+    QApplication::setActiveWindow(nullptr);   // the focus is on its way back
+    whenModal(closeAndRecord);
+    EXPECT_EQ(p.input("T", "second", "1"), std::optional<QString>("1"));
+    QApplication::setActiveWindow(nullptr);
+    whenModal(closeAndRecord);
+    p.timedMessage("T", "third", 5000);
+    EXPECT_EQ(owners, QStringList({"tool", "tool", "tool"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &tool);
+
+    // the main window asks once the user works there again
+    QApplication::setActiveWindow(&main);
+    whenModal(closeAndRecord);
+    p.message("T", "fourth");
+    EXPECT_EQ(owners.last(), "main");
+}
+
+// Input boxes and timed messages get the width their title needs, as message
+// boxes do: a window manager cuts a title wider than its window.
+TEST(QtPrompts, BoxesAreAsWideAsTheirTitles)
+{
+    ensureApp();
+    QtPrompts p;
+    const QString titles[] = {QStringLiteral("Enter Values not available in KGS header"),
+                              QStringLiteral("Harrowmere File converter"), QStringLiteral("SU Batch editor"),
+                              QStringLiteral("Visual_RASK Printer 3.3"), QStringLiteral("WMF file option")};
+    for (const QString& title : titles) {
+        for (const char* kind : {"message", "input", "timed"}) {
+            int width = 0;
+            int needed = 0;
+            whenModal([&](QWidget* w) {
+                QFont bold = w->font();
+                bold.setBold(true);
+                // the title in a bold title-bar font, and room for the bar's buttons
+                needed = QFontMetrics(bold).horizontalAdvance(title) + 80;
+                width = w->width();
+                if (auto* box = qobject_cast<QMessageBox*>(w))
+                    box->button(QMessageBox::Ok)->click();
+                else
+                    static_cast<QDialog*>(w)->reject();
+            });
+            if (QByteArray(kind) == "message")
+                p.message(title, "OK");
+            else if (QByteArray(kind) == "input")
+                p.input(title, "Name");
+            else
+                p.timedMessage(title, "OK", 5000);
+            EXPECT_GE(width, needed) << kind << " " << title.toStdString();
+        }
+    }
+}

@@ -206,6 +206,7 @@ TEST(SuFileAccess, BigEndianRecordsAreNamedAsSuch)
     const QString data = QStringLiteral(SUITE_SOURCE_DIR "/testdata/");
     struct Case { const char* file; bool plausible; bool bigEndian; } cases[] = {
         {"JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/File010690.su", false, true},
+        {"JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su", false, true},
         {"JohnWStockwellJr__SeisUnix/src/demos/Shaping/data.su", false, true},
         {"equinor__segyio/test-data/small.su", false, true},          // dt 0 in either order
         {"equinor__segyio/test-data/small-lsb.su", false, false},     // little-endian, dt 0
@@ -216,6 +217,97 @@ TEST(SuFileAccess, BigEndianRecordsAreNamedAsSuch)
         ASSERT_TRUE(f.open(data + QString::fromLatin1(c.file))) << f.errorString().toStdString();
         EXPECT_EQ(f.plausible(), c.plausible) << c.file;
         EXPECT_EQ(f.errorString().contains("looks big-endian"), c.bigEndian) << f.errorString().toStdString();
+    }
+}
+
+// The one plausibility rule over real files of both byte orders, cut copies
+// of them and a file too short for a header: the verdict, whether a caller
+// that uses dt and one that does not may read it, and the trace a warning names.
+TEST(SuProbeRule, RealFilesCutCopiesAndScraps)
+{
+    using V = SuProbe::Verdict;
+    const QString data = QStringLiteral(SUITE_SOURCE_DIR "/testdata/");
+    const QString seisUnix = data + QStringLiteral("JohnWStockwellJr__SeisUnix/src/");
+    const QString segyio = data + QStringLiteral("equinor__segyio/test-data/");
+    const QString tutorial = seisUnix + QStringLiteral("su/tutorial/data.su");           // LE 32 x 64, 4 ms
+    const QString r329 = seisUnix + QStringLiteral("Maketars/Third_Party/seg2segy/329.su");  // BE 3 x 4096
+    const QString f0690 = seisUnix + QStringLiteral("Maketars/Third_Party/seg2segy/File010690.su");
+    const QString shaping = seisUnix + QStringLiteral("demos/Shaping/data.su");           // BE 10 x 201
+    const QString small = segyio + QStringLiteral("small.su");                            // BE 25 x 50, dt 0
+    const QString smallLsb = segyio + QStringLiteral("small-lsb.su");                     // LE 25 x 50, dt 0
+
+    QTemporaryDir dir;
+    // A copy of the first `bytes` bytes of a file.
+    auto cutCopy = [&](const QString& from, qint64 bytes, const QString& name) {
+        QFile in(from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.read(bytes));
+        return path;
+    };
+    const qint64 t64 = suTraceLength(64);   // 496
+    struct Case {
+        QString path;
+        V verdict;
+        bool withDt, withoutDt;   // readable by callers that use dt / do not
+        qint64 cutTrace;          // the trace the warning names, 0: none
+    } cases[] = {
+        {tutorial, V::Whole, true, true, 0},
+        {smallLsb, V::Whole, false, true, 0},
+        {r329, V::BigEndian, false, false, 0},       // reads as 164 traces of ns 16 and a cut one
+        {f0690, V::BigEndian, false, false, 0},
+        {shaping, V::BigEndian, false, false, 0},
+        {small, V::BigEndian, false, false, 0},
+        {cutCopy(tutorial, 31 * t64 + 100, "tutorial-cut.su"), V::Cut, true, true, 32},
+        {cutCopy(smallLsb, 11000 - 7, "small-lsb-cut.su"), V::Cut, false, true, 25},
+        {cutCopy(tutorial, t64 - 1, "tutorial-short.su"), V::TooShort, false, false, 0},
+        {cutCopy(r329, 40000, "329-cut.su"), V::BigEndian, false, false, 0},        // 2 whole BE traces
+        {cutCopy(r329, 30000, "329-cut-one.su"), V::BigEndian, false, false, 0},    // 1 whole BE trace
+        {cutCopy(shaping, 5000, "shaping-cut.su"), V::BigEndian, false, false, 0},
+        {cutCopy(small, 4000, "small-cut.su"), V::BigEndian, false, false, 0},
+        {cutCopy(f0690, 100000, "0690-cut.su"), V::BigEndian, false, false, 0},
+        {cutCopy(tutorial, 6, "six.su"), V::Unreadable, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string name = QFileInfo(c.path).fileName().toStdString();
+        const SuProbe p = probeSuFile(c.path);
+        EXPECT_EQ(int(p.verdict), int(c.verdict)) << name << ": " << p.refusal().toStdString();
+        EXPECT_EQ(p.readable(DtUse::Needed), c.withDt) << name;
+        EXPECT_EQ(p.readable(DtUse::NotNeeded), c.withoutDt) << name;
+        EXPECT_EQ(p.refusal(DtUse::NotNeeded).contains("looks big-endian"), c.verdict == V::BigEndian)
+            << p.refusal().toStdString();
+        if (c.cutTrace) {
+            EXPECT_TRUE(p.cutWarning().contains(QStringLiteral("trace %1, is cut").arg(c.cutTrace)))
+                << p.cutWarning().toStdString();
+        } else {
+            EXPECT_TRUE(p.cutWarning().isEmpty()) << name;
+        }
+
+        // SuFile gives the same answer; it writes in place only into a file of
+        // whole traces with dt > 0, and a refused or cut file keeps its bytes.
+        const QString copy = dir.filePath(QStringLiteral("w-") + QFileInfo(c.path).fileName());
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(c.path, copy));
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+        const QByteArray before = [&] { QFile f(copy); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        SuFile f;
+        if (!f.open(copy, SuFile::ReadWrite)) {
+            EXPECT_EQ(c.verdict, V::Unreadable) << name;
+            continue;
+        }
+        EXPECT_EQ(f.plausible(DtUse::NotNeeded), c.withoutDt) << name;
+        EXPECT_EQ(f.isCut(), c.cutTrace != 0) << name;
+        EXPECT_EQ(f.plausible(), c.withDt) << name;
+        const bool written = f.writeInt32(1, su::Tracl, 7777);
+        EXPECT_EQ(written, c.withDt && !c.cutTrace) << name << ": " << f.errorString().toStdString();
+        f.close();
+        if (!written) {
+            QFile g(copy);
+            ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+            EXPECT_EQ(g.readAll(), before) << name;
+        }
     }
 }
 

@@ -145,7 +145,7 @@ void digit::build()
         TextX6->setPalette(p);
     }
 
-    Label1 = label("Label1", QStringLiteral("X min="), twRect(600, 600, 600, 285));
+    Label1 = label("Label1", QStringLiteral("X min="), twRect(480, 600, 720, 285));   // as wide as "X max ="
     TextX2 = box("TextX2", QStringLiteral("0"), twRect(1200, 600, 700, 285));
     Label2 = label("Label2", QStringLiteral("X max ="), twRect(2160, 600, 720, 285));
     TextX4 = box("TextX4", QStringLiteral("100"), twRect(2880, 600, 700, 285));

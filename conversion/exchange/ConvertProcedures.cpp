@@ -235,6 +235,12 @@ Outcome ConvertProcedures::Convert_SU_2_KGS(const QString& input, const QString&
         message(kFileConversionError + lb + input + QStringLiteral(": ") + in.errorString());
         return Outcome::Stopped;
     }
+    // The shared SU probe: a big-endian input would convert to garbage.
+    const suite::SuProbe probe = suite::probeSuFile(input);
+    if (probe.verdict == suite::SuProbe::Verdict::BigEndian) {
+        message(kFileConversionError + lb + probe.refusal(suite::DtUse::NotNeeded));
+        return Outcome::Stopped;
+    }
     Read_SU_Sampling(hub_, input);
     QString error;
     const auto layout = kgs::floatLayout(in.read(kgs::kHeaderBytes), in.size(), &error);

@@ -82,11 +82,11 @@ QByteArray toSu(const ToSu (&table)[N], const QByteArray& kgs, int ns, qint32 so
     return su;
 }
 
-// Reads up to n bytes; a short read (the end of the file) leaves zeros.
-// False only when the device reports an error.
-bool readTrace(QIODevice& in, QByteArray& buf, qint64 n, QString* error)
+// Reads n bytes; false with *error when the device reports an error or the
+// input ends before (it was cut while being read).
+bool readTrace(QIODevice& in, QByteArray& buf, qint64 n, qint64 trace, QString* error)
 {
-    buf.fill('\0', n);
+    buf.resize(n);
     qint64 got = 0;
     while (got < n) {
         const qint64 r = in.read(buf.data() + got, n - got);
@@ -95,8 +95,11 @@ bool readTrace(QIODevice& in, QByteArray& buf, qint64 n, QString* error)
                 *error = QStringLiteral("cannot read the input (%1)").arg(in.errorString());
             return false;
         }
-        if (r == 0)
-            break;
+        if (r == 0) {
+            if (error)
+                *error = QStringLiteral("the input ends inside trace %1 (%2 of its %3 bytes)").arg(trace).arg(got).arg(n);
+            return false;
+        }
         got += r;
     }
     return true;
@@ -109,17 +112,6 @@ bool writeAll(QIODevice& out, const char* data, qint64 n, QString* error)
     if (error)
         *error = QStringLiteral("cannot write the output (%1)").arg(out.errorString());
     return false;
-}
-
-qint64 roundedCount(qint64 fileSize, qint64 traceBytes)
-{
-    if (traceBytes <= 0)
-        return 0;
-    const qint64 whole = fileSize / traceBytes;
-    const qint64 rest = fileSize % traceBytes;
-    if (2 * rest > traceBytes || (2 * rest == traceBytes && whole % 2 == 1))
-        return whole + 1;
-    return whole;
 }
 
 // Progress about every percent.
@@ -146,11 +138,23 @@ std::optional<int> firstNs(const QByteArray& head, qint64 fileSize, QString* err
 }
 
 // The trace length and count of a layout whose ns is known; an error when the
-// file holds no trace.
+// file holds no trace or does not hold a whole number of traces (it is cut,
+// or its first trace gives a wrong ns): the error names the trace it ends in.
 std::optional<Layout> counted(Layout l, int sampleBytes, qint64 fileSize, QString* error)
 {
     l.traceBytes = kHeaderBytes + sampleBytes * qint64(l.ns);
-    l.traceCount = roundedCount(fileSize, l.traceBytes);
+    l.traceCount = fileSize / l.traceBytes;
+    if (const qint64 rest = fileSize % l.traceBytes; rest != 0) {
+        if (error)
+            *error = QStringLiteral("%1 bytes: the file ends inside trace %2, which holds %3 of its %4 bytes "
+                                    "(%5 samples); the file is cut or its first trace gives a wrong ns")
+                         .arg(fileSize)
+                         .arg(l.traceCount + 1)
+                         .arg(rest)
+                         .arg(l.traceBytes)
+                         .arg(l.ns);
+        return std::nullopt;
+    }
     if (l.traceCount < 1) {
         if (error)
             *error = QStringLiteral("%1 bytes hold no trace of %2 samples").arg(fileSize).arg(l.ns);
@@ -159,7 +163,7 @@ std::optional<Layout> counted(Layout l, int sampleBytes, qint64 fileSize, QStrin
     return l;
 }
 
-// Reads every trace of `in` (a cut last one completed with zeros), lets
+// Reads every trace of `in`, lets
 // `convert` turn it into the bytes to write, and writes them on `out`.
 bool convertTraces(QIODevice& in, QIODevice& out, const Layout& layout, const Progress& progress, QString* error,
                    const std::function<bool(QByteArray& trace, qint64 i)>& convert)
@@ -168,7 +172,7 @@ bool convertTraces(QIODevice& in, QIODevice& out, const Layout& layout, const Pr
     QByteArray trace;
     for (qint64 i = 1; i <= layout.traceCount; ++i) {
         tick(i);
-        if (!readTrace(in, trace, layout.traceBytes, error) || !convert(trace, i))
+        if (!readTrace(in, trace, layout.traceBytes, i, error) || !convert(trace, i))
             return false;
         if (!writeAll(out, trace.constData(), trace.size(), error))
             return false;
@@ -294,7 +298,7 @@ bool suToFloat(QIODevice& in, QIODevice& out, const Layout& layout, const Answer
                 *error = QStringLiteral("cannot read the input (%1)").arg(in.errorString());
             return false;
         }
-        if (!readTrace(in, header, kHeaderBytes, error))
+        if (!readTrace(in, header, kHeaderBytes, i, error))
             return false;
         if (!suHeaderToFloat(header, answers, channels, i, error))
             return false;

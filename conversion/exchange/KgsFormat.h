@@ -10,9 +10,9 @@
 // IEEE little-endian floats, so a trace is as long as an SU trace. The files
 // this program writes carry 21930 (hex 55AA) at byte 118.
 //
-// The trace count of both is the file length / trace length rounded to the
-// nearest whole number (a half to the even count). A last trace that the file
-// holds only in part is completed with zeros.
+// The trace count of both is the file length / trace length. A file that
+// does not hold a whole number of traces is refused, naming the trace it ends
+// in: converting it would give a last trace with made-up samples.
 //
 // Every read is bounds-checked; nothing here touches a file by name or shows
 // anything: the conversions read one device and write another.
@@ -49,8 +49,8 @@ using Progress = std::function<void(qint64 i, qint64 n)>;
 // --- KGS integer -----------------------------------------------------------
 
 // The layout of a KGS integer file from its first bytes (at least 116) and its
-// length. std::nullopt with *error when ns is outside 1 .. 8131 or the file
-// holds no trace.
+// length. std::nullopt with *error when ns is outside 1 .. 8131, the file
+// holds no trace or ends inside one.
 std::optional<Layout> integerLayout(const QByteArray& head, qint64 fileSize, QString* error);
 
 // The SU header of one KGS integer header (240 bytes); ns is written as `ns`.
@@ -64,7 +64,7 @@ bool integerToSu(QIODevice& in, QIODevice& out, const Layout& layout, qint32 sou
 
 // The layout of a KGS floating (or SU) file: ns of the first trace, 0 taken
 // as 1024. std::nullopt with *error for a negative ns, a file shorter than
-// the ns word or one that holds no trace.
+// the ns word, one that holds no trace or one that ends inside a trace.
 std::optional<Layout> floatLayout(const QByteArray& head, qint64 fileSize, QString* error);
 
 // The SU header of one KGS floating header (240 bytes).

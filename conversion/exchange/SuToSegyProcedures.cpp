@@ -64,9 +64,14 @@ bool SuToSegyProcedures::convert(const QString& input, const QString& output, co
         return false;
     if (refuseWhileRunning(hub_))
         return false;
-    const auto sampling = suite::readSuSampling(input);
-    if (!suite::FileExists(input) || !sampling) {
+    QString why;
+    const auto sampling = suite::readSuSampling(input, &why);
+    if (!suite::FileExists(input)) {
         hub_.prompts().message(kApplicationTitle, QStringLiteral("Input file ") + input + QStringLiteral(" does not exist !"));
+        return false;
+    }
+    if (!sampling) {   // unreadable, or big-endian
+        hub_.prompts().message(kApplicationTitle, why);
         return false;
     }
     const qint64 length = suite::suTraceLength(sampling->ns);

@@ -90,6 +90,7 @@ ConversionOutcome runRecordConversion(const RecordJob& job, suite::Prompts& prom
         [&](QIODevice& device, QString& why) {
             suite::SuTraceWriter writer(device, job.output);
             WriterSink sink(writer);
+            std::optional<qint64> firstFrame;
             for (qint64 e = 0; e < needed; ++e) {
                 rec::EntryPlace place;
                 place.record = perChannel ? qint32(e / C + 1) : qint32(e + 1);
@@ -109,6 +110,21 @@ ConversionOutcome runRecordConversion(const RecordJob& job, suite::Prompts& prom
                     else
                         out = failed(r.error->number, QStringLiteral("%1: %2").arg(path, r.error->detail));
                     return false;
+                }
+                // what the parameters leave open must be the same in every record
+                if (const auto frame = job.decoder->frame(*bytes, job.params)) {
+                    if (!firstFrame) {
+                        firstFrame = frame;
+                    } else if (*frame != *firstFrame) {
+                        out = failed(rec::failure::ShortFile,
+                                     QStringLiteral("%1: a file header of %2 bytes before its channel blocks, where "
+                                                    "%3 has %4: the record does not fit the layout")
+                                         .arg(path)
+                                         .arg(*frame)
+                                         .arg(job.entries[0])
+                                         .arg(*firstFrame));
+                        return false;
+                    }
                 }
             }
             why.clear();

@@ -8,7 +8,10 @@
 //   - more records (or channel files) asked for than listed fail before
 //     anything is written (failure 9);
 //   - each list entry is read whole, checked against its layout by the
-//     decoder and streamed trace by trace through suite::SuTraceWriter into a
+//     decoder (a record shorter or longer than the layout, or one whose own
+//     header gives other values, fails with 62; so does a record whose
+//     frame(), where the format has one, differs from the first record's)
+//     and streamed trace by trace through suite::SuTraceWriter into a
 //     temporary file beside the output (suite::rewriteFile); the output
 //     appears only on success and replaces an old file whole, a failure leaves
 //     an old output as it was;

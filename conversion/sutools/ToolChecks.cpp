@@ -22,6 +22,8 @@ bool openSuInput(const QString& path, suite::SuFile& f, QString* error, bool nee
         why = f.errorString();
     else if (needSamples && f.ns() < 1)
         why = QStringLiteral("%1: ns is %2 in the first trace, no SU file").arg(path).arg(f.ns());
+    else if (!f.plausible(suite::DtUse::NotNeeded))   // big-endian, not one whole trace
+        why = f.errorString();
     if (why.isEmpty())
         return true;
     if (error)

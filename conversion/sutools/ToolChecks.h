@@ -25,8 +25,9 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 std::optional<QString> missingInput(const QString& path);
 
 // Opens an existing SU file to read its headers: false, with the message in
-// *error, when the path names no file, the file cannot be read that far, or
-// (with `needSamples`) ns of the first trace is below 1.
+// *error, when the path names no file, the file cannot be read that far,
+// (with `needSamples`) ns of the first trace is below 1, or the shared SU
+// probe refuses it (not one whole trace, big-endian; dt is not asked for).
 bool openSuInput(const QString& path, suite::SuFile& f, QString* error, bool needSamples = true);
 
 // The refusals every run starts with: a missing input, an empty output box,

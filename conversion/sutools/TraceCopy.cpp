@@ -69,7 +69,8 @@ bool openInput(const QString& input, const QString& output, QFile& in, CopyResul
         return false;
     }
     suite::SuFile probe;
-    if (!probe.open(input) || !probe.plausible()) {
+    // A copy of whole traces needs no sample interval: dt 0 is accepted.
+    if (!probe.open(input) || !probe.plausible(suite::DtUse::NotNeeded)) {
         r.error = probe.errorString();
         return false;
     }

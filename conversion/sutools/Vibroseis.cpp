@@ -63,8 +63,10 @@ qint64 keptSamples(double keptMs, int dt)
 
 std::optional<std::set<qint32>> recordNumbers(const QString& path, QString* error)
 {
+    // dt of the run comes from the window (dt, or d1 when dt is 0): the file's
+    // own dt may be 0.
     suite::SuFile f;
-    if (!f.open(path) || !f.plausible()) {
+    if (!f.open(path) || !f.plausible(suite::DtUse::NotNeeded)) {
         if (error)
             *error = f.errorString();
         return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gls {
 
@@ -115,9 +116,6 @@ void TraceDisplay::Draw_Time_Scale(QImage& echelle)
     const int dt = st_.Sample_Interval;
     if (dt == 0 || echelle.isNull())
         return;
-    const double span = std::max(1, last - first);
-    const double perSample = echelle.height() / span;
-    const double perUnit = echelle.width() / 10.0;
     const double span_ms = roundHalfEven((last - first) * double(dt) / 1000.0);
     const QColor dot = span_ms > 1000 ? QColor(Qt::white) : QColor(0x80, 0x80, 0x80);
     const auto labels = timeScaleLabels(first, last, dt);
@@ -131,18 +129,39 @@ void TraceDisplay::Draw_Time_Scale(QImage& echelle)
         f.setPointSizeF(7);
         p.setFont(f);
     }
+    const int textHeight = text ? p.fontMetrics().height() : 0;
+    const int tickLeft = int(roundHalfEven(1 * echelle.width() / 10.0));
+    const int tickRight = int(roundHalfEven(3 * echelle.width() / 10.0));
+    int freeFrom = std::numeric_limits<int>::min();   // first row below the last label drawn
     for (const TimeLabel& l : labels) {
-        const int y = int(roundHalfEven((l.sample - first) * perSample));
+        const TimeLabelPlace at = timeLabelPlace(l.sample, first, last, echelle.height(), textHeight);
         p.setPen(Qt::black);
-        p.drawLine(QPoint(int(roundHalfEven(1 * perUnit)), y), QPoint(int(roundHalfEven(3 * perUnit)), y));
-        const QPoint at(int(roundHalfEven(3 * perUnit)), int(roundHalfEven((l.sample - 15 - first) * perSample)));
+        p.drawLine(QPoint(tickLeft, at.tickY), QPoint(tickRight, at.tickY));
+        if (at.textTop < freeFrom)
+            continue;   // the text would cover the label above it: the tick alone
+        const QPoint print(tickRight, at.textTop);
         p.setPen(dot);
-        p.drawPoint(at);
+        p.drawPoint(print);
         if (text) {
             p.setPen(Qt::black);
-            p.drawText(QRect(at, QSize(echelle.width(), 40)), Qt::AlignLeft | Qt::AlignTop, l.text);
+            p.drawText(QRect(print, QSize(echelle.width() - tickRight, textHeight)), Qt::AlignLeft | Qt::AlignTop,
+                       l.text);
         }
+        freeFrom = at.textTop + textHeight;
     }
+}
+
+TimeLabelPlace timeLabelPlace(int sample, int firstSample, int lastSample, int height, int textHeight)
+{
+    TimeLabelPlace at;
+    if (height <= 0)
+        return at;
+    const double perSample = height / double(std::max(1, lastSample - firstSample));
+    // the tick at its sample, the last one on the bottom row rather than below it
+    at.tickY = std::clamp(int(roundHalfEven((sample - firstSample) * perSample)), 0, height - 1);
+    // the text centred on its tick and kept whole inside the box
+    at.textTop = std::clamp(at.tickY - textHeight / 2, 0, std::max(0, height - textHeight));
+    return at;
 }
 
 void TraceDisplay::Draw_Time_Mark(QImage& ecran)

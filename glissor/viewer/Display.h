@@ -67,6 +67,15 @@ struct TimeLabel {
 // The labels for the window first .. last at dt µs: none when dt is 0.
 std::vector<TimeLabel> timeScaleLabels(int firstSample, int lastSample, int dt);
 
+// Where a label of the time scale goes in a box `height` rows high that shows
+// the samples first .. last: its tick at the sample's row, its text (of
+// `textHeight` rows) centred on the tick and whole inside the box.
+struct TimeLabelPlace {
+    int tickY = 0;
+    int textTop = 0;
+};
+TimeLabelPlace timeLabelPlace(int sample, int firstSample, int lastSample, int height, int textHeight);
+
 // Samples between time lines of the amplitude displays (0: no lines).
 int amplitudeTimeLineStep(double intervalMs, int dt, int ns);
 

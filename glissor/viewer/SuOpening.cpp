@@ -99,50 +99,62 @@ void Check_File_Name(QString& path, const QString& extension, suite::Prompts& pr
         path += QLatin1Char('.') + extension;
 }
 
+// Why a file the shared SU probe refuses cannot be shown.
+static QString refusal(const QString& path, const suite::SuProbe& p)
+{
+    using V = suite::SuProbe::Verdict;
+    QString text = QStringLiteral("Input file %1 cannot be shown: its first trace gives ns = %2, ").arg(path).arg(p.ns);
+    if (p.ns <= 0)
+        text += QStringLiteral("no samples.");
+    else if (p.fileSize < p.traceLength())
+        text += QStringLiteral("more than its %1 bytes hold.").arg(p.fileSize);
+    else if (p.spareBytes() != 0)
+        text += QStringLiteral("which leaves a cut last trace.");
+    else
+        text += QStringLiteral("which the second trace does not repeat.");
+    if (p.verdict == V::BigEndian)
+        text += QStringLiteral(" The file seems to be big-endian (ns = %1 read the other way round); "
+                               "SU files are read little-endian here and are not swapped.")
+                    .arg(p.nsSwapped);
+    return text;
+}
+
 SuScan scanSuFile(const QString& path)
 {
     SuScan sc;
     TraceFile f;
-    QFile probe(path);
-    sc.fileSize = probe.size();
-    char first[240];
-    {
-        if (!probe.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            sc.problem = QStringLiteral("Input file ") + path + QStringLiteral(" cannot be read: ")
-                         + probe.errorString();
-            return sc;
-        }
-        const qint64 got = probe.read(first, 240);
-        sc.bytesRead += std::max<qint64>(got, 0);
-        TraceFile::countBytes(std::max<qint64>(got, 0));
-        probe.close();
-        if (got < 118) {
-            sc.problem = QStringLiteral("Input file ") + path
-                         + QStringLiteral(" is too short for an SU trace header (%1 bytes)").arg(sc.fileSize);
-            return sc;
-        }
+    QFile file(path);
+    sc.fileSize = file.size();
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        sc.problem = QStringLiteral("Input file ") + path + QStringLiteral(" cannot be read: ")
+                     + file.errorString();
+        return sc;
     }
-    sc.ns = qFromLittleEndian<qint16>(first + 114);
+    // The shared SU probe: the first header, and the byte order when the file
+    // could be read either way.
+    const suite::SuProbe probe = suite::probeSuFile(file, sc.fileSize, path);
+    file.close();
+    sc.bytesRead += probe.bytesRead;
+    TraceFile::countBytes(probe.bytesRead);
+    if (probe.verdict == suite::SuProbe::Verdict::Unreadable) {
+        sc.problem = probe.firstHeader.size() < 118
+                         ? QStringLiteral("Input file ") + path
+                               + QStringLiteral(" is too short for an SU trace header (%1 bytes)").arg(sc.fileSize)
+                         : QStringLiteral("Input file ") + path + QStringLiteral(" cannot be read: ")
+                               + probe.error;
+        return sc;
+    }
+    const char* first = probe.firstHeader.constData();
+    sc.ns = probe.ns;
     sc.fldr = qFromLittleEndian<qint32>(first + 8);
     sc.nhs = qFromLittleEndian<qint16>(first + 32);
-    const qint64 traceBytes = 240 + 4 * qint64(sc.ns);
-    if (sc.ns <= 0 || sc.fileSize < traceBytes) {
-        sc.problem = QStringLiteral("Input file %1 cannot be shown: its first trace gives ns = %2, ")
-                         .arg(path)
-                         .arg(sc.ns);
-        sc.problem += sc.ns <= 0 ? QStringLiteral("no samples.")
-                                 : QStringLiteral("more than its %1 bytes hold.").arg(sc.fileSize);
-        const qint16 swapped = qFromBigEndian<qint16>(first + 114);
-        const qint64 swappedBytes = 240 + 4 * qint64(swapped);
-        if (swapped > 0 && sc.fileSize >= swappedBytes && sc.fileSize % swappedBytes == 0)
-            sc.problem += QStringLiteral(
-                              " The file seems to be big-endian (ns = %1 read the other way round); "
-                              "SU files are read little-endian here and are not swapped.")
-                              .arg(swapped);
+    // dt is not needed to show the traces: a file of dt 0 is shown.
+    if (!probe.readable(suite::DtUse::NotNeeded)) {
+        sc.problem = refusal(path, probe);
         return sc;
     }
     sc.traceCount = suite::suTraceCount(sc.fileSize, sc.ns);
-    sc.cut = sc.fileSize % traceBytes != 0;
+    sc.cut = probe.cut();
 
     if (sc.nhs != 0) {
         sc.tracesPerRecord = sc.traceCount;
@@ -171,11 +183,13 @@ QString fldrWarning()
 
 QString cutFileWarning(const QString& path, const SuScan& sc)
 {
+    const qint64 traceBytes = 240 + 4 * qint64(sc.ns);
     return QStringLiteral("Input file %1 is cut: its %2 bytes are no whole number of traces of %3 bytes; "
-                          "a trace cut short is drawn flat.")
+                          "its last trace, trace %4, is cut short and drawn flat.")
         .arg(path)
         .arg(sc.fileSize)
-        .arg(240 + 4 * qint64(sc.ns));
+        .arg(traceBytes)
+        .arg(sc.fileSize / traceBytes + 1);
 }
 
 SuScan SuOpening::Scan_SU_Header(const QString& path)
@@ -230,6 +244,9 @@ bool SuOpening::openPath(QString path)
     st_.Samples_Per_Trace = sc.ns;
     st_.Window_First_Trace = 1;
     st_.Window_Last_Trace = sc.tracesPerRecord;
+    // a new file starts from its own whole time range, never the last file's window
+    st_.First_Sample = 1;
+    st_.Last_Sample = sc.ns;
     return true;
 }
 

@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 
@@ -59,18 +61,58 @@ QLineEdit* lockedBox(QWidget* parent, const char* name, int x, int y, int w, int
     return e;
 }
 
-// The Windows key code of a key press on the picture (0 for others).
+// The Windows virtual-key code of a key press on the picture. Every key has
+// one (keys without a Windows counterpart give 255), except Tab and Backtab,
+// which move the focus and give 0.
 int windowsKeyCode(const QKeyEvent* e)
 {
+    const int k = e->key();
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
-    switch (e->key()) {
-    case Qt::Key_Right: return 39;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;                                   // 'A' .. 'Z' are 65 .. 90 in both
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return keypad ? 96 + (k - Qt::Key_0) : k;   // VK_NUMPAD0 .. or '0' .. '9'
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);              // VK_F1 ..
+    switch (k) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 0;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
     case Qt::Key_Left: return 37;
-    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Asterisk: return keypad ? 106 : 56;
     case Qt::Key_Plus: return keypad ? 107 : 187;
-    case Qt::Key_M: return 77;
-    case Qt::Key_P: return 80;
-    default: return e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z ? e->key() : 0;
+    case Qt::Key_Minus: return keypad ? 109 : 189;
+    case Qt::Key_Period: return keypad ? 110 : 190;
+    case Qt::Key_Slash: return keypad ? 111 : 191;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: return 255;
     }
 }
 } // namespace
@@ -129,6 +171,24 @@ void SU_Show::buildControls()
     Text3 = box(Frame2, "Text3", 5280, 240, 825, 330);
     Text3->setToolTip(QStringLiteral("last trace number"));
     Text6 = lockedBox(Frame2, "Text6", 6120, 240, 1815, 330, QStringLiteral("FLDR"));
+
+    // The list shows its longest entry whole: where the design width is too
+    // narrow for the font, the list widens and the boxes right of it move on.
+    int longest = 0;
+    for (const ModeEntry& m : kModes)
+        longest = std::max(longest, Combo1->fontMetrics().horizontalAdvance(QLatin1String(m.text)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(Combo1);
+    const int need = Combo1->style()
+                         ->sizeFromContents(QStyle::CT_ComboBox, &opt,
+                                            QSize(longest + 4, Combo1->fontMetrics().height()), Combo1)
+                         .width();
+    if (const int dx = need - Combo1->width(); dx > 0) {
+        Combo1->resize(need, Combo1->height());
+        for (QLineEdit* w : {Text8, Text2, Text13, Text1, Text11, Text3, Text6})
+            w->move(w->x() + dx, w->y());
+        Frame2->resize(Frame2->width() + dx, Frame2->height());
+    }
 
     Ecran = new suite::PictureBox(central);
     Ecran->setObjectName(QStringLiteral("Ecran"));
@@ -561,8 +621,10 @@ void SU_Show::Form_Resize()
 {
     if (!Ecran)
         return;
-    if (width() < px(9500))
-        resize(px(9500), height());
+    // at least 9500 twips, and never narrower than the top line of boxes
+    const int least = std::max(px(9500), Frame2->geometry().right() + 8);
+    if (width() < least)
+        resize(least, height());
     const int h = std::max(40, central->height() - Ecran->y() - 16);
     Ecran->resize(std::max(40, width() - px(2700)), h);
     echelle->setGeometry(Ecran->x() + Ecran->width(), Ecran->y(), echelle->width(), h);

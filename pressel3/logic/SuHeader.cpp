@@ -20,6 +20,29 @@ qint32 rounded32(double v)
 
 } // namespace
 
+std::optional<QString> refusedSuFile(const QString& path)
+{
+    const suite::SuProbe probe = suite::probeSuFile(path);
+    if (probe.verdict != suite::SuProbe::Verdict::BigEndian)
+        return std::nullopt;
+    return QStringLiteral("The file %1 cannot be printed: it seems to be big-endian (ns = %2 and %3 whole "
+                          "traces read the other way round, ns = %4 as it is); SU files are read "
+                          "little-endian here and are not swapped.")
+        .arg(path)
+        .arg(probe.nsSwapped)
+        .arg(probe.swappedWholeTraces())
+        .arg(probe.ns);
+}
+
+QString noIntervalText(const QString& path, qint16 dt, float d1)
+{
+    return QStringLiteral("The file %1 gives no positive sample interval (dt = %2, d1 = %3 ms): "
+                          "its section cannot be drawn.")
+        .arg(path)
+        .arg(dt)
+        .arg(double(d1));
+}
+
 std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Prompts& prompts)
 {
     auto noAccess = [&] {
@@ -42,6 +65,12 @@ std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Pro
                         suite::Icon::Critical);
         return std::nullopt;
     }
+    // The shared SU probe: a big-endian file is refused. A file shorter than
+    // one trace is printed all the same, with the trace count asked below.
+    if (const std::optional<QString> why = refusedSuFile(path)) {
+        prompts.message(kTitle, *why, suite::Icon::Critical);
+        return std::nullopt;
+    }
     const std::optional<QByteArray> header = file.readRaw(0, suite::su::HeaderBytes);
     if (!header)
         return noAccess();
@@ -50,8 +79,12 @@ std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Pro
     SuHeaderValues v;
     v.ns = ns;
     v.dt = suite::getInt16LE(head, suite::su::Dt);
+    const float d1 = suite::getFloatLE(head, 180);
     if (v.dt == 0)
-        v.dt = suite::roundToInt16(double(suite::getFloatLE(head, 180)) * 1000).value_or(0);
+        v.dt = suite::roundToInt16(double(d1) * 1000).value_or(0);
+    if (v.dt <= 0)
+        prompts.message(kTitle, noIntervalText(path, suite::getInt16LE(head, suite::su::Dt), d1),
+                        suite::Icon::Warning);
 
     const qint16 scalel = suite::getInt16LE(head, suite::su::Scalel);
     v.elevationScale = scalel < 0 ? 1.0 / -double(scalel) : scalel > 0 ? double(scalel) : 1.0;
@@ -74,12 +107,14 @@ std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Pro
     const qint64 spare = length % traceBytes;
     if (spare != 0)
         prompts.message(kTitle,
-                        QStringLiteral("The file %1 does not hold whole traces: %2 bytes are left "
-                                       "after %3 traces of %4 bytes; missing samples read 0.")
+                        QStringLiteral("The file %1 does not hold whole traces: its last trace, trace %5, "
+                                       "is cut: %2 bytes are left after %3 traces of %4 bytes; missing "
+                                       "samples read 0.")
                             .arg(path)
                             .arg(spare)
                             .arg(length / traceBytes)
-                            .arg(traceBytes),
+                            .arg(traceBytes)
+                            .arg(length / traceBytes + 1),
                         suite::Icon::Warning);
     const qint64 count = suite::suTraceCount(length, ns);
     v.ntr = count > std::numeric_limits<qint32>::max() ? 0 : qint32(count);

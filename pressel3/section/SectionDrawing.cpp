@@ -8,6 +8,7 @@
 #include "common/Prompts.h"
 #include "common/TextFile.h"
 #include "pressel3/logic/Helpers.h"
+#include "pressel3/logic/SuHeader.h"
 #include "pressel3/page/PageDocument.h"
 #include "pressel3/section/HistoryText.h"
 #include "pressel3/section/SectionMath.h"
@@ -98,6 +99,22 @@ SectionDrawing::Outcome SectionDrawing::DoDocument(ParameterBoxes& boxes)
     // 3.
     if (st_.SU_File.isEmpty())
         return Outcome::NoFile;
+    // A file that cannot be read as it is (chosen after the last one that
+    // could), or one without a sample interval, where no sample has a time:
+    // say so rather than draw garbage or an empty section.
+    if (const std::optional<QString> why = refusedSuFile(st_.SU_File)) {
+        prompts_.message(kTitle, *why, suite::Icon::Critical);
+        return Outcome::Refused;
+    }
+    if (st_.SU_dt <= 0) {
+        prompts_.message(kTitle,
+                         QStringLiteral("The section of %1 cannot be drawn: its sample interval (dt, or d1 x "
+                                        "1000 when dt is 0) is %2 microseconds.")
+                             .arg(st_.SU_File)
+                             .arg(st_.SU_dt),
+                         suite::Icon::Critical);
+        return Outcome::Refused;
+    }
     // 4.
     st_.Enlarge = number(boxes.Text12);
     if (st_.Enlarge == 0)

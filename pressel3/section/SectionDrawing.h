@@ -29,6 +29,7 @@ class SectionDrawing {
 public:
     enum class Outcome {
         NoFile,      // no SU file chosen: nothing happened
+        Refused,     // a big-endian file, or no positive sample interval: a message, the old page stays
         Cancelled,   // a size prompt was cancelled: the old page stays
         TooWide,     // the plot is wider than the paper: the old page stays
         TooManyTraces, // more traces in the range than twips across the plot: the old page stays
@@ -70,7 +71,7 @@ private:
     bool drawTraces();
     void Lecture_INI_Couleur();
     void scanMaxAmplitude(TraceSource& source);
-    void drawBars(double x0, int j0);
+    void drawBars(double left, double right, int j0);
     void drawHistory();
 
     // Helpers.

@@ -56,9 +56,9 @@ void SectionDrawing::scanMaxAmplitude(TraceSource& source)
     st_.Max_Amplitude = max;
 }
 
-void SectionDrawing::drawBars(double x0, int j0)
+void SectionDrawing::drawBars(double left, double right, int j0)
 {
-    const double S = st_.Trace_Spacing, T = st_.Section_Top;
+    const double T = st_.Section_Top;
     const double P = double(st_.Plot_Height) / st_.Samples_To_Draw;
     const double A = st_.Max_Deflection / (st_.Max_Amplitude + 0.000001) * st_.Enlarge;
     const bool color = st_.Display_Type == QLatin1String("color");
@@ -68,7 +68,7 @@ void SectionDrawing::drawBars(double x0, int j0)
         double deflection = A * (size_t(j - 1) < s.size() ? s[size_t(j - 1)] : 0.0f);
         page_.setPenColor(Recherche_couleur(deflection, st_.Max_Amplitude, color, colors_));
         const double y = T + P * j;
-        page_.drawLine(x0 - S / 2, y, x0 + S / 2, y);
+        page_.drawLine(left, y, right, y);
     }
     page_.setPenColor(0);
     page_.setPenWidth(0);
@@ -122,6 +122,9 @@ bool SectionDrawing::drawTraces()
         if (yield && !yield(int(std::min<qint64>(c + 1, std::numeric_limits<int>::max()))))
             return false;
         const double x0 = r32(S * c + S / 2 + L);
+        // the bars of a column run from its left edge to the next column's,
+        // both rounded from the same positions: neighbours share their edge
+        const double barLeft = r32(S * c + L), barRight = r32(S * (c + 1) + L);
         const qint64 pos = inverse() ? qint64(N) + F - i : qint64(i);
         source.read(pos);
         const qint16 dt = source.int16At(suite::su::Dt);
@@ -215,11 +218,11 @@ bool SectionDrawing::drawTraces()
             break;
         case 3:
         case 4:
-            drawBars(x0, j0);
+            drawBars(barLeft, barRight, j0);
             break;
         default: {                              // 5: colour bars under a shadowed wiggle
             st_.Display_Type = QStringLiteral("color");
-            drawBars(x0, j0);
+            drawBars(barLeft, barRight, j0);
             page_.setPenColor(0xFFFFFF);
             page_.setPenWidth(0);
             for (int j = j0; j <= STD; ++j) {

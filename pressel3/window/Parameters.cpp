@@ -833,9 +833,13 @@ void Parameters::Text9_Change()
 
 bool Parameters::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text1 && event->type() == QEvent::MouseButtonDblClick) {
-        Command2_Click();
-        return true;
+    if (watched == Text1) {
+        // the title takes any text; its double click opens the file dialog
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Command2_Click();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);

@@ -137,14 +137,16 @@ std::optional<QString> FieldRecord::chooseFieldRecord() {
     }
     // A cut record is shown as it is, but the user hears of it now, not
     // after typing the shot table.
-    if (f.fileSize() % f.traceLength() != 0)
+    if (f.isCut())
         prompts_.message(st_.Program_Title,
                          QStringLiteral("%1: %2 bytes are not a whole number of traces of %3 bytes "
-                                        "(ns = %4): the file has been cut or damaged.")
+                                        "(ns = %4): the file has been cut or damaged; its last trace, "
+                                        "trace %5, is cut.")
                                  .arg(path)
                                  .arg(f.fileSize())
                                  .arg(f.traceLength())
-                                 .arg(f.ns()) +
+                                 .arg(f.ns())
+                                 .arg(f.fileSize() / f.traceLength() + 1) +
                              st_.Line_Break +
                              QStringLiteral("It is loaded as it is; the processing needs whole traces."),
                          Icon::Warning);

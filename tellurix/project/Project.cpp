@@ -428,18 +428,28 @@ bool Project::Read_Project_File(QString& fieldPath, QString& pPath, QString& sPa
     }
     // Picks are written into these files: refuse a project that names a file
     // which is not an SU file before anything touches it.
+    QStringList cut;
     for (int i = 0; i < 3; ++i) {
         if (suite::FileExists(paths[i]) != 1)
             continue;
-        QString why;
-        if (!plausibleSuFile(paths[i], &why)) {
+        QString why, warning;
+        if (!plausibleSuFile(paths[i], &why, &warning)) {
             prompts_.message(title,
                              paths[i] + QStringLiteral(" is not a valid SU file: the project ") + st_.TLX_File
                                  + QStringLiteral(" is not loaded.") + st_.Line_Break + why,
                              Icon::Critical, Buttons::Ok);
             return false;
         }
+        if (!warning.isEmpty())
+            cut << warning;
     }
+    // A cut record or component file is shown as it is, and nothing is
+    // written into it (no trace numbers, no picks).
+    for (const QString& warning : cut)
+        prompts_.message(title,
+                         warning + st_.Line_Break
+                             + QStringLiteral("It is shown as it is; nothing is written into it."),
+                         Icon::Warning, Buttons::Ok);
 
     // 1. Accepted: the shot table gets its header row.
     call(Init_Shot_Grid);

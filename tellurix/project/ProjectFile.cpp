@@ -6,7 +6,9 @@
 #include "common/SuFile.h"
 #include "common/TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -55,6 +57,16 @@ bool Write_Project_File(const Program_State& s, QString* error)
         error);
 }
 
+QString resolvedRecordPath(const QString& project, const QString& record)
+{
+    // A drive path of a project written on Windows stays as it is: the file
+    // is then asked for.
+    const bool drive = record.size() >= 2 && record[1] == QLatin1Char(':') && record[0].isLetter();
+    if (record.isEmpty() || drive || !QDir::isRelativePath(record))
+        return record;
+    return QDir::cleanPath(QFileInfo(project).absoluteDir().filePath(record));
+}
+
 std::optional<ProjectRecords> readProjectRecords(const QString& path, QString* error)
 {
     const std::optional<QStringList> lines = suite::readTextLines(path, error);
@@ -80,7 +92,7 @@ std::optional<ProjectRecords> readProjectRecords(const QString& path, QString* e
     ProjectRecords r;
     std::optional<QString>* paths[4] = {&r.field, &r.p, &r.s, &r.shotGrid};
     for (int i = 0; i < 4 && i < lines->size(); ++i)
-        *paths[i] = normalisedPath(recordText(lines->at(i)));
+        *paths[i] = resolvedRecordPath(path, normalisedPath(recordText(lines->at(i))));
     if (lines->size() >= 5) {
         const QString t = recordText(lines->at(4));
         r.distanceText = t;
@@ -174,7 +186,7 @@ bool Commas_To_Semicolons(const QString& path)
     return suite::replaceCharInFile(path, QLatin1Char(','), QLatin1Char(';'));
 }
 
-bool plausibleSuFile(const QString& path, QString* error)
+bool plausibleSuFile(const QString& path, QString* error, QString* warning)
 {
     suite::SuFile f;
     if (!f.open(path, suite::SuFile::ReadOnly) || !f.plausible()) {
@@ -182,6 +194,8 @@ bool plausibleSuFile(const QString& path, QString* error)
             *error = f.errorString();
         return false;
     }
+    if (warning)
+        *warning = f.warning();
     return true;
 }
 

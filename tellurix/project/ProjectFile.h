@@ -43,8 +43,13 @@ bool writeProjectRecords(const QString& path, const QStringList& lines, QString*
 // Write_Project_File: the five records from the state fields into TLX_File.
 bool Write_Project_File(const Program_State& state, QString* error = nullptr);
 // Reads a project file; std::nullopt with *error when it cannot be read, holds
-// no record at all or holds binary data (control characters).
+// no record at all or holds binary data (control characters). A relative path
+// in records 1 to 4 names a file beside the project file (resolvedRecordPath),
+// so that a survey copied with its files opens its copies.
 std::optional<ProjectRecords> readProjectRecords(const QString& path, QString* error = nullptr);
+// `record` resolved against the folder of the project file `project` when it
+// is a relative path (not empty, not a drive path such as "C:/data/a.su").
+QString resolvedRecordPath(const QString& project, const QString& record);
 
 // The text less its last n characters; std::nullopt when it is shorter.
 std::optional<QString> dropLast(const QString& text, int n);
@@ -75,9 +80,10 @@ bool copyReplacing(const QString& src, const QString& dst, QString* error = null
 bool Semicolons_To_Commas(const QString& path);
 bool Commas_To_Semicolons(const QString& path);
 
-// A file that the record screens may write picks into: an SU file whose first
-// header gives ns >= 1, dt > 0 and at least one whole trace. *error names the
-// file and the fault.
-bool plausibleSuFile(const QString& path, QString* error = nullptr);
+// A file that the record screens may show and pick on: an SU file that passes
+// the shared plausibility check with dt > 0 (ns >= 1, at least one whole trace,
+// not big-endian). *error names the file and the fault; a file with a cut last
+// trace passes, with *warning naming that trace (empty otherwise).
+bool plausibleSuFile(const QString& path, QString* error = nullptr, QString* warning = nullptr);
 
 } // namespace tlx

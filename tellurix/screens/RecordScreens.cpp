@@ -91,14 +91,29 @@ void RecordScreens::draw(Side side, const QString& path)
         blankScreen(side, path);
         return;
     }
+    // A file the shared SU probe refuses (big-endian, no whole trace) is not
+    // drawn: its words would be garbage. Told once per file: the screens
+    // redraw on every resize.
+    QString& refused = refusedPath_[p ? 0 : 1];
+    if (!file.plausible(suite::DtUse::NotNeeded)) {
+        if (refused != path)
+            warn(file.errorString() + state_.Line_Break + QStringLiteral("The record is not drawn."));
+        refused = path;
+        file.close();
+        blankScreen(side, path);
+        return;
+    }
+    refused.clear();
     showsFile_[p ? 0 : 1] = true;
     const int ns = file.ns();
     state_.SU_ns = static_cast<int16_t>(ns);
     state_.SU_ns_Long = ns;
     state_.SU_dt = static_cast<int16_t>(file.dt());
+    // The trace numbering words are rewritten only in a file of whole traces
+    // (no cut one) with dt > 0.
+    writable = writable && file.plausible() && !file.isCut();
     const qint64 n = ns >= 1 ? file.traceCount() : 0;
     state_.SU_ntr = static_cast<int32_t>(n);
-    writable = writable && file.plausible();
 
     // Count box: empty or 0 takes the trace count; never more than the file holds.
     qint64 shown = static_cast<qint64>(suite::roundHalfEven(suite::readNumber(textOf(countBox))));

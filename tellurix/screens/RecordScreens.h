@@ -207,6 +207,7 @@ private:
     std::unique_ptr<QGroupBox> ownFrame4_;
     std::unique_ptr<QGroupBox> ownFrame5_;
     bool drawing_[2] = {false, false};
+    QString refusedPath_[2];   // the last file each screen refused to draw
     bool showsFile_[2] = {false, false};   // P, S: the screen shows a file (else blank)
     bool askingSpacing_ = false;
 };

@@ -91,7 +91,7 @@ for tool in "$@"; do
 done
 
 # The scripts: usage and refusals come before any package check, build or run.
-for script in bench_modules.sh fuzz.sh sanitize.sh test.sh deps.sh screenshot.sh; do
+for script in bench_modules.sh fuzz.sh sanitize.sh test.sh deps.sh screenshot.sh x11-test.sh; do
     run ok "$script --help" bash "$scripts/$script" --help
     run refused "$script --bogus" bash "$scripts/$script" --bogus
 done
@@ -104,9 +104,10 @@ run refused "deps.sh x" bash "$scripts/deps.sh" x
 run refused "sanitize.sh -R Ini --bogus" bash "$scripts/sanitize.sh" -R Ini --bogus
 run refused "screenshot.sh a.png b.png" bash "$scripts/screenshot.sh" a.png b.png
 run refused "screenshot.sh --tab" bash "$scripts/screenshot.sh" --tab
+run refused "x11-test.sh" bash "$scripts/x11-test.sh"
 
 if ((failures)); then
     echo "$failures failure(s)"
     exit 1
 fi
-echo "all tool command lines as expected ($# tools, 7 scripts)"
+echo "all tool command lines as expected ($# tools, 8 scripts)"

@@ -114,6 +114,70 @@ void paintSamples(QImage& image, const std::vector<QPoint>& points)
     polyline(image, points);
 }
 
+namespace {
+
+QFont pageFont(int pointSize, bool underline = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(pointSize);
+    font.setUnderline(underline);
+    return font;
+}
+
+} // namespace
+
+FilmPageLayout filmPageLayout(const QPaintDevice* device, QSize page, const PickingState& st,
+                              const PrintInputs& inputs, const QString& filmPath)
+{
+    PrintInputs in = inputs;
+    in.pageWidth = page.width();
+    in.pageHeight = page.height();
+    const PrintGeometry g = printGeometry(st, in);
+    const int m = kPrintMargin;
+    FilmPageLayout l;
+
+    const QFontMetrics title(pageFont(12, true), device);
+    l.fileNameX = m + title.horizontalAdvance(QStringLiteral("File Name :   "));
+    l.title = QRect(m, 10, l.fileNameX - m + title.horizontalAdvance(QFileInfo(filmPath).fileName().toUpper()),
+                    title.height());
+
+    const QFontMetrics cells(pageFont(9), device);
+    const int hA = cells.height();
+    l.cellTop = 490 - hA;
+    l.cells = QRect(QPoint(m, l.cellTop), QPoint(m + g.W, m));
+    l.frame = QRect(QPoint(m, m), QPoint(m + g.W, m + g.H));
+    l.labelHeight = hA;   // the time labels are written in the cells' font
+    l.labelX = 460 - cells.horizontalAdvance(QStringLiteral("1000"));
+    l.ticks = timeTicks(st, g, in.imageHeight, hA);
+    for (const TimeTick& t : l.ticks)
+        l.timeLabels.push_back(QRect(l.labelX, m + t.y - hA / 2,
+                                     cells.horizontalAdvance(QString::number(t.label)), hA));
+
+    // "Time [ms]" heads the time scale in the corner left of the trace cells,
+    // below the title. Where the device's resolution leaves no room there
+    // (the fonts grow with it, the margins do not), it goes below the scale.
+    const QFontMetrics small(pageFont(7), device);
+    const QSize caption(small.horizontalAdvance(QStringLiteral("Time [ms]")), small.height());
+    const int gap = std::max(2, small.height() / 6);
+    auto free = [&](const QRect& r) {
+        if (r.left() < 0 || r.top() < 0 || r.right() >= page.width() || r.bottom() >= page.height())
+            return false;
+        const QRect padded = r.adjusted(-gap, -gap, gap, gap);
+        if (padded.intersects(l.title) || padded.intersects(l.cells) || padded.intersects(l.frame))
+            return false;
+        for (const QRect& t : l.timeLabels)
+            if (padded.intersects(t))
+                return false;
+        return true;
+    };
+    const QRect top(QPoint(10, std::max(100, l.title.bottom() + 1 + gap)), caption);
+    int below = l.frame.bottom() + 1 + gap;
+    for (const QRect& t : l.timeLabels)
+        below = std::max(below, t.bottom() + 1 + gap);
+    l.caption = free(top) ? top : QRect(QPoint(10, below), caption);
+    return l;
+}
+
 void paintFilmPage(QPainter& p, QSize page, const PickingState& st, const PrintInputs& inputs,
                    Polarity polarity, const QString& filmPath)
 {
@@ -121,6 +185,7 @@ void paintFilmPage(QPainter& p, QSize page, const PickingState& st, const PrintI
     in.pageWidth = page.width();
     in.pageHeight = page.height();
     const PrintGeometry g = printGeometry(st, in);
+    const FilmPageLayout l = filmPageLayout(p.device(), page, st, inputs, filmPath);
     const int m = kPrintMargin;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -130,23 +195,16 @@ void paintFilmPage(QPainter& p, QSize page, const PickingState& st, const PrintI
     auto textAt = [&](int x, int y, const QString& s) {
         p.drawText(QRect(x, y, page.width(), page.height()), Qt::AlignLeft | Qt::AlignTop, s);
     };
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(12);
-    font.setUnderline(true);
-    p.setFont(font);
+    p.setFont(pageFont(12, true));
     textAt(m, 10, QStringLiteral("File Name :"));
-    const int titleWidth = p.fontMetrics().horizontalAdvance(QStringLiteral("File Name :   "));
-    font.setUnderline(false);
-    p.setFont(font);
-    textAt(m + titleWidth, 10, QFileInfo(filmPath).fileName().toUpper());
+    p.setFont(pageFont(12));
+    textAt(l.fileNameX, 10, QFileInfo(filmPath).fileName().toUpper());
 
-    font.setPointSize(7);
-    p.setFont(font);
-    textAt(10, 100, QStringLiteral("Time [ms]"));
+    p.setFont(pageFont(7));
+    textAt(l.caption.left(), l.caption.top(), QStringLiteral("Time [ms]"));
 
-    font.setPointSize(9);
-    p.setFont(font);
-    const int hA = p.fontMetrics().height();
+    p.setFont(pageFont(9));
+    const int hA = l.labelHeight;
     p.setPen(QPen(Qt::black, 4));
     for (int c = 0; c < st.TracesInView; ++c) {
         p.drawRect(QRect(QPoint(m + c * g.cw, 490 - hA), QPoint(m + (c + 1) * g.cw, 500)));
@@ -155,15 +213,13 @@ void paintFilmPage(QPainter& p, QSize page, const PickingState& st, const PrintI
     }
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    p.drawRect(QRect(QPoint(m, m), QPoint(m + g.W, m + g.H)));
+    p.drawRect(l.frame);
 
     // time scale, in film time
-    const int h1 = p.fontMetrics().height();
-    const int labelX = 460 - p.fontMetrics().horizontalAdvance(QStringLiteral("1000"));
     p.setPen(QPen(Qt::black, 3));
-    for (const TimeTick& t : timeTicks(st, g, in.imageHeight, h1)) {
-        p.drawLine(470, m + t.y, 500, m + t.y);
-        textAt(labelX, m + t.y - h1 / 2, QString::number(t.label));
+    for (std::size_t i = 0; i < l.ticks.size(); ++i) {
+        p.drawLine(470, m + l.ticks[i].y, 500, m + l.ticks[i].y);
+        textAt(l.timeLabels[i].left(), l.timeLabels[i].top(), QString::number(l.ticks[i].label));
     }
 
     // traces

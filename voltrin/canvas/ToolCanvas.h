@@ -28,6 +28,24 @@ void paintCheck(QImage& image, const CheckView& view, Polarity polarity);
 void paintSpectrum(QImage& image, const std::vector<QPoint>& points);
 void paintSamples(QImage& image, const std::vector<QPoint>& points);
 
+// Where the texts and boxes of the printed page go on a device (fonts follow
+// its resolution): the title, the row of trace cells, the frame, the time
+// labels and the caption "Time [ms]", which never covers any of them.
+struct FilmPageLayout {
+    QRect title;                   // "File Name :" and the file name
+    int fileNameX = 0;
+    QRect cells;                   // the row of numbered trace cells
+    int cellTop = 0;
+    QRect frame;                   // the trace area
+    int labelHeight = 0;
+    int labelX = 0;
+    std::vector<TimeTick> ticks;
+    std::vector<QRect> timeLabels; // one per tick
+    QRect caption;                 // "Time [ms]"
+};
+FilmPageLayout filmPageLayout(const QPaintDevice* device, QSize page, const PickingState& st,
+                              const PrintInputs& in, const QString& filmPath);
+
 // The printed page (one routine for printers, PDF files and images): title,
 // numbered trace cells, framed trace area with its time scale, the traces
 // with the polarity fill, and the picks. `page` is the device's size in its

@@ -228,6 +228,7 @@ private:
     bool autoKill_ = false;
     bool layingOut_ = false;
     bool everLoaded_ = false;   // a film was loaded once: the tools are open
+    bool quitConfirmed_ = false;   // the quit was answered Yes: closing asks no more
     bool locked_ = false;       // a tool window is shown
     bool lockScroll_ = false;
 };

@@ -358,7 +358,12 @@ void TPointeur::resizeEvent(QResizeEvent* event)
 
 void TPointeur::closeEvent(QCloseEvent* event)
 {
-    // FormCloseQuery: only the quit command ends the program
+    // FormCloseQuery: only the quit command ends the program. Ending it closes
+    // the windows once more: that close is the quit's own and asks nothing.
+    if (quitConfirmed_) {
+        event->accept();
+        return;
+    }
     event->ignore();
     mQuitterClick();
 }

@@ -76,6 +76,9 @@ bool TPointeur::LoadSeg2Film(const QString& path, bool keepRange)
         st_.film.SampleInterval = interval;
         st_.film.Info = r.film.Info;
         Image->setEnabled(false);
+        // nothing names the film that was shown before
+        setWindowTitle(kProgramCaption);
+        FilmNo->clear();
         ImagePaint();
         TrSelectPaint();
         refreshControls();
@@ -117,9 +120,10 @@ void TPointeur::loadPicksOf(const QString& filmPath)
 void TPointeur::loadFilmFromMenu(const QString& path)
 {
     st_.FilmPath = path;
+    bool loaded;
     {
         BusyCursor busy;
-        LoadSeg2Film(path, false);
+        loaded = LoadSeg2Film(path, false);
         loadPicksOf(path);
     }
     const FilmNumber fn = filmNumber(path);
@@ -128,7 +132,7 @@ void TPointeur::loadFilmFromMenu(const QString& path)
     st_.FilmNumber = fn.number;
     Filmd->setEnabled(fn.number != 0);
     Filmg->setEnabled(fn.number != 0);
-    if (fn.number != 0)
+    if (fn.number != 0 && loaded)
         FilmNo->setText(fn.text);
     fitFilmHeight();
     TrSelectPaint();
@@ -240,7 +244,8 @@ void TPointeur::goToFilm(bool next)
         BusyCursor busy;
         const bool loaded = LoadSeg2Film(path, true);
         loadPicksOf(path);
-        FilmNo->setText(stepped.text);
+        if (loaded)
+            FilmNo->setText(stepped.text);
         if (loaded && autoKill_)
             shiftSelection(st_, next);
     }
@@ -326,6 +331,7 @@ bool TPointeur::mQuitterClick()
     if (!autoSaves())
         return false;
     writeSettings();
+    quitConfirmed_ = true;
     endProgram();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "common/NumberText.h"
 #include "voltrin/film/FilmSamples.h"
 #include "voltrin/window/Dialogs.h"
+#include "voltrin/window/ZoomCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -190,6 +191,8 @@ void TPointeur::mZoomClick()
     }
     st_.ZoomSize = ZOption->Grosschx->value();
     st_.ZoomLines = (ZOption->TailleBoxIndex() == 1 ? 136 : 272) / st_.ZoomSize;
+    if (ZoomBox->isVisible())
+        ZoomBox->FormShow();   // the shown zoom window takes its new size at once
 }
 
 // ------------------------------------------------------------------ mouse on the film

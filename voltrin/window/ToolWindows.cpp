@@ -28,9 +28,10 @@ ToolBox::ToolBox(TPointeur& main, const QString& name, const QString& caption, Q
     Window->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Window->setLineWidth(2);
     Window->setGeometry(rect());
-    auto* cadre = new QFrame(this);
-    cadre->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    cadre->setGeometry(6, 8, size.width() - 12, 64);
+    Cadre = new QFrame(this);
+    Cadre->setObjectName(QStringLiteral("Cadre"));
+    Cadre->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Cadre->setGeometry(6, 8, size.width() - 12, 64);
     auto* topLine = new QFrame(this);   // the bottom-line bevel along the top edge
     topLine->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     topLine->setGeometry(0, 0, size.width(), 3);
@@ -245,11 +246,13 @@ TMutePBox::TMutePBox(TPointeur& main)
     MPolAfficheTxt->setWordWrap(true);
     MPolAfficheTxt->setGeometry(26, 10, 88, 40);
     MPolAfficheTxt->installEventFilter(this);
-    PolyClose = button(QStringLiteral("PolyClose"), QStringLiteral("CLOSE"), QRect(10, 52, 100, 34));
+    Cadre->setObjectName(QStringLiteral("MCadre"));
+    // below the frame of "Show Old Polygon", above OK
+    PolyClose = button(QStringLiteral("PolyClose"), QStringLiteral("CLOSE"), QRect(10, 78, 100, 30));
     GardeChx = new QCheckBox(QStringLiteral("Keep"), this);
     GardeChx->setObjectName(QStringLiteral("GardeChx"));
-    GardeChx->setGeometry(22, 92, 90, 22);
-    MutePoly = button(QStringLiteral("MutePoly"), QStringLiteral("MUTE"), QRect(10, 118, 100, 46));
+    GardeChx->setGeometry(22, 111, 90, 22);
+    MutePoly = button(QStringLiteral("MutePoly"), QStringLiteral("MUTE"), QRect(10, 136, 100, 44));
     UndoBtn = button(QStringLiteral("UndoBtn"), QStringLiteral("&Undo"), QRect(10, 225, 100, 30));
     Txt->hide();
     connect(PolyClose, &QPushButton::clicked, this, &TMutePBox::PolyCloseClick);

@@ -25,6 +25,7 @@ public:
             const QString& text);
 
     QFrame* Window;   // the raised bevel
+    QFrame* Cadre;    // the framed bevel round the window's text
     QLabel* Txt;
     QPushButton* OKBtn;
 

@@ -46,6 +46,19 @@ void TZoomBox::showEvent(QShowEvent* e)
     }
 }
 
+bool TZoomBox::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowBlocked && isVisible()) {
+        hiddenByModal_ = true;
+        hide();
+    } else if (e->type() == QEvent::WindowUnblocked && hiddenByModal_) {
+        hiddenByModal_ = false;
+        if (main_.Zoom->isChecked())
+            show();
+    }
+    return QWidget::event(e);
+}
+
 void TZoomBox::FormShow()
 {
     PickingState& st = main_.state();

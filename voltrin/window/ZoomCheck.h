@@ -23,16 +23,22 @@ public:
     explicit TZoomBox(TPointeur& main);
     // Paints trace t around sample s with gain g (pixels per display unit).
     void PaintZoomWindow(int t, int s, double g);
+    // Size and magnification from the zoom options (on showing, and after
+    // the options were confirmed while the window is shown).
+    void FormShow();
 
     suite::PictureBox* ZPaint;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A modal box (a question, a message, a dialog) hides the window, which
+    // stays on top of everything else, and it comes back when the box closes.
+    bool event(QEvent* e) override;
 
 private:
-    void FormShow();
     TPointeur& main_;
     bool placed_ = false;
+    bool hiddenByModal_ = false;
 };
 
 class TChkPoint : public QDialog {

@@ -136,6 +136,9 @@ private slots:
             QVERIFY2(f.w->findChild<QWidget*>(QLatin1String(name)), name);
         for (const char* name : {"f1", "f2", "f3", "fin", "dec", "lw", "L_color", "h"})
             QVERIFY2(f.w->findChild<QAction*>(QLatin1String(name)), name);
+        // "X min=" shows its whole text beside its box
+        QVERIFY(f.w->Label1->fontMetrics().horizontalAdvance(f.w->Label1->text()) <= f.w->Label1->width());
+        QVERIFY(!f.w->Label1->geometry().intersects(f.w->TextX2->geometry()));
         QCOMPARE(f.w->Commandx1->text(), QStringLiteral("Select  a  BMP"));
         QCOMPARE(f.w->TextX7->toolTip(), QStringLiteral("Z value will be substracted from the datum value"));
         QVERIFY(f.w->TextX1->isReadOnly());

@@ -149,20 +149,50 @@ TEST(KgsInteger, UnsupportedSampleCountsAreRefusedAndNothingIsWritten)
     }
 }
 
-TEST(KgsInteger, APartLastTraceIsCompletedWithZeros)
+// A file that ends inside a trace is refused, naming that trace, whether the
+// cut leaves more or less than half of it; an old output stays as it was.
+TEST(KgsFiles, ACutFileNamesTheTraceItEndsInAndWritesNothing)
 {
-    KgsRig r;
-    const QString in = r.work("cut.EVD");
-    QByteArray bytes = kgsInteger(3, 100, distinctWord, [](int, int) -> qint16 { return 7; });
-    bytes.chop(440 - 300);   // the last trace keeps 300 of its 440 bytes: more than half
-    ASSERT_TRUE(writeBytes(in, bytes));
-    r.prompts.inputs = {QStringLiteral("1")};
-    ASSERT_EQ(r.procedures.Convert_KGSI_2_SU(in, r.work("cut.SU")), Outcome::Closed);
-    const QByteArray su = bytesOf(r.work("cut.SU"));
-    ASSERT_EQ(su.size(), 3 * 640);
-    EXPECT_EQ(suite::getFloatLE(su, 2 * 640 + 240 + 4 * 29), 7.0f);   // sample 30 of 100 was there
-    EXPECT_EQ(suite::getFloatLE(su, 2 * 640 + 240 + 4 * 30), 0.0f);   // sample 31 was not
-    EXPECT_EQ(getInt16LE(su, 2 * 640 + 114), 100);
+    const struct {
+        bool integer;
+        int count, ns;
+        qint64 size;
+        const char* named;
+    } cases[] = {
+        {true, 3, 5, 650, "650 bytes: the file ends inside trace 3, which holds 150 of its 250 bytes (5 samples)"},
+        {true, 3, 100, 2 * 440 + 300, "ends inside trace 3, which holds 300 of its 440 bytes"},
+        {true, 3, 100, 2 * 440 + 100, "ends inside trace 3, which holds 100 of its 440 bytes"},
+        {true, 1, 100, 241, "ends inside trace 1, which holds 241 of its 440 bytes"},
+        {false, 4, 300, 3 * 1440 + 1000, "ends inside trace 4, which holds 1000 of its 1440 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        KgsRig r;
+        const QString in = r.work(c.integer ? "cut.EVD" : "cut.DAT");
+        const QString out = r.work("cut.SU");
+        QByteArray bytes;
+        if (c.integer) {
+            bytes = kgsInteger(c.count, c.ns, distinctWord, [](int, int) -> qint16 { return 7; });
+        } else {
+            SuBuilder b;
+            for (int i = 0; i < c.count; ++i)
+                b.trace(c.ns, 500, [](QByteArray&) {}, [](int) { return 1.5f; });
+            bytes = b.bytes;
+        }
+        bytes.truncate(int(c.size));
+        ASSERT_TRUE(writeBytes(in, bytes));
+        ASSERT_TRUE(writeBytes(out, "earlier"));
+        r.prompts.inputs = {QStringLiteral("1")};
+        EXPECT_EQ(c.integer ? r.procedures.Convert_KGSI_2_SU(in, out) : r.procedures.Convert_KGS_2_SU(in, out),
+                  Outcome::Stopped);
+        ASSERT_EQ(r.prompts.messages().size(), 1);
+        EXPECT_TRUE(r.prompts.messages()[0].contains(in)) << r.prompts.messages()[0].toStdString();
+        EXPECT_TRUE(r.prompts.messages()[0].contains(QString::fromLatin1(c.named)))
+            << r.prompts.messages()[0].toStdString();
+        EXPECT_EQ(bytesOf(out), "earlier");
+        EXPECT_EQ(r.prompts.inputs.size(), 1u);   // refused before the source depth is asked
+        EXPECT_TRUE(r.strayFiles(r.workDir.path(), {"cut.EVD", "cut.DAT", "cut.SU"}).isEmpty());
+    }
 }
 
 TEST(KgsFloat, SamplesStayAndHeadersFollowTheTable)
@@ -306,6 +336,24 @@ TEST(SuToKgs, AValueThatDoesNotFitWritesNoFile)
     r.prompts.inputs = {QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("1")};
     EXPECT_EQ(r.procedures.Convert_SU_2_KGS(in, out), Outcome::Stopped);
     EXPECT_EQ(bytesOf(out), "earlier");
+}
+
+// The real big-endian 329.su of the SeisUnix samples reads little-endian as
+// 164 traces of ns 16 and a cut one: named big-endian, nothing asked or written.
+TEST(SuToKgs, BigEndianInputIsNamedAndNotConverted)
+{
+    KgsRig r;
+    const QString in = r.work("329.su");
+    const QString out = r.work("329.DAT");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR
+                                           "/testdata/JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su"),
+                            in));
+    EXPECT_EQ(r.procedures.Convert_SU_2_KGS(in, out), Outcome::Stopped);
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_EQ(r.prompts.messages().size(), 1);
+    EXPECT_TRUE(r.prompts.messages().back().startsWith("File conversion error\r\n" + in
+                                                       + ": not a plausible SU file"));
+    EXPECT_TRUE(r.prompts.messages().back().contains("looks big-endian"));
 }
 
 TEST(SuToKgs, MoreTracesThanTheWordHoldsAreRefused)

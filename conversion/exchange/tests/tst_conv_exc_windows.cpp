@@ -482,6 +482,14 @@ void TestExchangeWindows::su2sgyWindow()
     QCOMPARE(w->windowTitle(), QStringLiteral("SU to SEGY "));
     QCOMPARE(w->Text4->text(), QStringLiteral("10000"));
     QCOMPARE(w->size(), QSize(331, 277));
+    // every box and label of the parameter frame lies inside it, the last one too
+    w->show();
+    auto* frame = w->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    QVERIFY(frame);
+    const QList<QWidget*> inFrame = frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(inFrame.size(), 12);
+    for (QWidget* c : inFrame)
+        QVERIFY2(frame->contentsRect().contains(c->geometry()), qPrintable(c->objectName()));
     SuBuilder b;
     for (int i = 0; i < 48; ++i)
         b.trace(1000, 500, nullptr, nullptr);

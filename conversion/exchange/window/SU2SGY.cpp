@@ -26,7 +26,7 @@ SU2SGY::~SU2SGY()
 
 QLineEdit* SU2SGY::parameterBox(const char* name, const char* label, const char* text, int row)
 {
-    const int top = 180 + row * 420;
+    const int top = 120 + row * 400;   // six rows inside the frame, the last one clear of its border
     auto* box = named<QLineEdit>(Frame1, name, twips(120, top, 700, 330));
     box->setText(QString::fromLatin1(text));
     box->setAlignment(Qt::AlignCenter);

@@ -63,6 +63,28 @@ DecodeResult AbemDecoder::decode(const QByteArray& bytes, const DecodeParams& pa
                                  .arg(params.channels)
                                  .arg(ns))))
         return r;
+    // ns is not stored: the record's own sample count is its data length over
+    // its channels, as the pick computes it. It must be the ns converted, for
+    // the channels converted or for the channels of its header (line 113) when
+    // the first channels of a record with more are converted; any other record
+    // would be read across its channel boundaries.
+    const auto ownSamples = [&](qint64 channels) {
+        return qint64(suite::roundHalfEven(double(bytes.size() - kHeaderBytes) / double(channels) / 2.0));
+    };
+    const Proposal own = probe(bytes);
+    const bool fits = ownSamples(params.channels) == ns
+                      || (own.channels && *own.channels >= params.channels && own.samples && *own.samples == ns);
+    if (!fits) {
+        const qint64 channels = own.channels ? *own.channels : params.channels;
+        r.error = misfit(QStringLiteral("%1 bytes hold %2 samples per channel for %3 channels%4, not the %5 samples "
+                                        "of the layout: the record does not fit it")
+                             .arg(bytes.size())
+                             .arg(ownSamples(channels))
+                             .arg(channels)
+                             .arg(own.channels ? QStringLiteral(" (line 113)") : QString())
+                             .arg(ns));
+        return r;
+    }
     return putChannels(sink, params, sharedWords(params, place, 1), [&](qint32 c, std::vector<float>& samples, DecodeResult&) {
         readSamples(bytes, kHeaderBytes + (c - 1) * 2 * ns, ns, SampleType::Int16, samples);
         return true;

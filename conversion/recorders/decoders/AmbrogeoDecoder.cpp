@@ -120,6 +120,17 @@ DecodeResult AmbrogeoDecoder::decode(const QByteArray& bytes, const DecodeParams
                 channels[size_t(k)][size_t(s)] = float(*sample);
         }
     }
+    // values left over: the record holds more sample times than the layout
+    if (items.skipRest() > 0) {
+        r.nonNumbers = items.nonNumbers();
+        r.error = misfit(QStringLiteral("%1 values after the header, more than the %2 of %3 samples of %4 values: "
+                                        "the record does not fit the layout")
+                             .arg(items.itemsRead())
+                             .arg(ns * kValuesPerTime)
+                             .arg(ns)
+                             .arg(kValuesPerTime));
+        return r;
+    }
     r.nonNumbers = items.nonNumbers();
     return putChannels(
         sink, params, words,

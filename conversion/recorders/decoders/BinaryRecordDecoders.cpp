@@ -70,6 +70,11 @@ DecodeResult Es1225Decoder::decode(const QByteArray& bytes, const DecodeParams& 
                        });
 }
 
+std::optional<qint64> Es1225Decoder::frame(const QByteArray& bytes, const DecodeParams& params) const
+{
+    return bytes.size() - qint64(params.channels) * blockBytes(params.samples);
+}
+
 // ---------------------------------------------------------------- OYO
 
 namespace {
@@ -128,6 +133,16 @@ DecodeResult OyoDecoder::decode(const QByteArray& bytes, const DecodeParams& par
                                  .arg(ns)
                                  .arg(typeText(params.type)))))
         return r;
+    // the channel blocks are 4 ns bytes apart: a record of another trace
+    // length (its header text at 2870) would be read across them
+    if (const auto own = numberIn(QByteArrayView(bytes).sliced(kSamples.offset, kSamples.length));
+        own && wholeCount(*own) > 0 && wholeCount(*own) != ns) {
+        r.error = misfit(QStringLiteral("its header gives %1 samples per trace (bytes 2870 to 2873), the layout %2: "
+                                        "the record does not fit it")
+                             .arg(wholeCount(*own))
+                             .arg(ns));
+        return r;
+    }
     TraceWords words = sharedWords(params, place, 1);
     words.duse = 1;
     {
@@ -196,6 +211,21 @@ DecodeResult RawDecoder::decode(const QByteArray& bytes, const DecodeParams& par
                                  .arg(ns)
                                  .arg(typeText(params.type)))))
         return r;
+    // a longer record holds other traces than the layout says (its size with
+    // the window's values must be the file's)
+    if (const qint64 size = recordSize(FH, TH, params.channels, ns, width); bytes.size() > size) {
+        r.error = misfit(QStringLiteral("%1 bytes, longer than the %2 bytes of a %3-byte file header and %4 channels "
+                                        "of a %5-byte trace header and %6 %7 samples: the record does not fit the "
+                                        "layout")
+                             .arg(bytes.size())
+                             .arg(size)
+                             .arg(FH)
+                             .arg(params.channels)
+                             .arg(TH)
+                             .arg(ns)
+                             .arg(typeText(params.type)));
+        return r;
+    }
     TraceWords words = sharedWords(params, place, 1);
     words.duse = 1;
     return putChannels(sink, params, words, [&](qint32 i, std::vector<float>& samples, DecodeResult&) {

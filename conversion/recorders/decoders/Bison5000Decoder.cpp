@@ -100,6 +100,28 @@ DecodeResult Bison5000Decoder::decode(const QByteArray& bytes, const DecodeParam
                                  .arg(W)
                                  .arg(ns))))
         return r;
+    // The record's own header must end where the layout's does and give the
+    // samples converted: a record of another header or trace length would be
+    // read across its channel boundaries.
+    const Header own = scanHeader(bytes);
+    if (own.size != H) {
+        r.error = misfit(own.size == 0 ? QStringLiteral("no 03 03 pair at an even offset ends its text header; the "
+                                                        "layout's header has %1 bytes")
+                                             .arg(H)
+                                       : QStringLiteral("its text header has %1 bytes, the layout's %2: the record "
+                                                        "does not fit it")
+                                             .arg(own.size)
+                                             .arg(H));
+        return r;
+    }
+    if (own.lines.size() >= 17)
+        if (const auto samples = numberIn(own.lines[16]); samples && wholeCount(*samples) != ns) {
+            r.error = misfit(QStringLiteral("its header gives %1 samples per channel (line 17), the layout %2: the "
+                                            "record does not fit it")
+                                 .arg(wholeCount(*samples))
+                                 .arg(ns));
+            return r;
+        }
     TraceWords words = sharedWords(params, place, 1);
     words.duse = 1;
     std::vector<qint16> raw(static_cast<size_t>(W));

@@ -98,6 +98,11 @@ std::optional<DecodeError> checkSize(qint64 need, qint64 have, const QString& la
                        QStringLiteral("%1 bytes, shorter than the %2 bytes of %3").arg(have).arg(need).arg(layout)};
 }
 
+DecodeError misfit(const QString& detail)
+{
+    return DecodeError{failure::ShortFile, detail};
+}
+
 void readSamples(const QByteArray& bytes, qint64 offset, qint64 ns, SampleType type, std::vector<float>& out)
 {
     out.resize(size_t(ns));

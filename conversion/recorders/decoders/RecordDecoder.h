@@ -48,7 +48,8 @@ constexpr int BadParameter = 5;   // a value that makes no layout (no channels, 
 constexpr int DoesNotFit = 6;     // a count, ns, dt or header value outside its word
 constexpr int ListTooShort = 9;   // more records asked for than the list holds
 constexpr int MissingFile = 53;   // a list entry that is no file
-constexpr int ShortFile = 62;     // a file shorter than its layout (or out of items)
+constexpr int ShortFile = 62;     // a record that does not fit its layout: shorter, longer, out of
+                                  // items, items left over, or its own header gives other values
 constexpr int NotWritable = 75;   // the output cannot be written, an input cannot be read
 } // namespace failure
 
@@ -121,6 +122,16 @@ public:
     virtual Proposal probe(const QByteArray& bytes) const = 0;
     virtual DecodeResult decode(const QByteArray& bytes, const DecodeParams& params,
                                 const EntryPlace& place, TraceSink& sink) const = 0;
+    // What every record of one run must share beyond the parameters, for a
+    // format whose layout the parameters alone do not fix (ES-1225: the size
+    // of the file header before its channel blocks); std::nullopt for none.
+    // RecordConversion refuses a record whose frame differs from the first's.
+    virtual std::optional<qint64> frame(const QByteArray& bytes, const DecodeParams& params) const
+    {
+        (void)bytes;
+        (void)params;
+        return std::nullopt;
+    }
 };
 
 // --- what every decoder uses -------------------------------------------------
@@ -166,6 +177,10 @@ std::optional<DecodeError> checkShape(const DecodeParams& params);
 // with both sizes and what the layout is (`layout`, e.g. "a 2048-byte header
 // and 24 channels of 1024 16-bit samples").
 std::optional<DecodeError> checkSize(qint64 need, qint64 have, const QString& layout);
+
+// A record longer than its layout, or whose own header disagrees with it:
+// error 62 with `detail`.
+DecodeError misfit(const QString& detail);
 
 // ns samples from bytes at `offset` (checked by the caller) into out[0 .. ns-1].
 void readSamples(const QByteArray& bytes, qint64 offset, qint64 ns, SampleType type,

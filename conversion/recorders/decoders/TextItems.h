@@ -62,6 +62,15 @@ public:
     // std::nullopt at the end of the text.
     std::optional<double> nextNumber();
 
+    // Reads every item left; how many there were (0 at the end of the text).
+    qint64 skipRest()
+    {
+        const qint64 before = items_;
+        while (next()) {
+        }
+        return items_ - before;
+    }
+
     qint64 itemsRead() const { return items_; }
     qint64 nonNumbers() const { return nonNumbers_; }
     qsizetype position() const { return pos_; }

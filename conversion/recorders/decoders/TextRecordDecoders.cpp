@@ -17,13 +17,25 @@ bool readItems(TextItems& items, qint64 ns, bool whole, std::vector<float>& out,
         const auto value = items.nextNumber();
         if (!value) {
             r.nonNumbers = items.nonNumbers();
-            r.error = DecodeError{failure::ShortFile,
-                                  QStringLiteral("%1 values, %2 needed (%3)").arg(items.itemsRead()).arg(what)};
+            r.error = DecodeError{failure::ShortFile, QStringLiteral("%1 values, %2").arg(items.itemsRead()).arg(what)};
             return false;
         }
         out[size_t(s)] = float(whole ? suite::roundHalfEven(*value) : *value);
     }
     return true;
+}
+
+// False (error in r) when items are left after the layout's: the record holds
+// more values than its layout, so its traces are other than the layout says.
+bool noneLeft(TextItems& items, DecodeResult& r, const QString& layout)
+{
+    if (items.skipRest() == 0)
+        return true;
+    r.nonNumbers = items.nonNumbers();
+    r.error = misfit(QStringLiteral("%1 values, more than the %2: the record does not fit the layout")
+                         .arg(items.itemsRead())
+                         .arg(layout));
+    return false;
 }
 
 } // namespace
@@ -40,9 +52,18 @@ DecodeResult PasiDecoder::decode(const QByteArray& bytes, const DecodeParams& pa
                                .arg(qint64(params.channels) * ns)
                                .arg(params.channels)
                                .arg(ns);
+    // every value is read before a trace is written: a record with values
+    // left over is refused whole
+    std::vector<std::vector<float>> channels(size_t(params.channels));
+    for (auto& samples : channels)
+        if (!readItems(items, ns, true, samples, r, needed))
+            return r;
+    if (!noneLeft(items, r, needed))
+        return r;
     r = putChannels(sink, params, sharedWords(params, place, 1),
-                    [&](qint32, std::vector<float>& samples, DecodeResult& res) {
-                        return readItems(items, ns, true, samples, res, needed);
+                    [&](qint32 c, std::vector<float>& samples, DecodeResult&) {
+                        samples = std::move(channels[size_t(c - 1)]);
+                        return true;
                     });
     r.nonNumbers = items.nonNumbers();
     return r;
@@ -97,6 +118,7 @@ DecodeResult DolangDecoder::decode(const QByteArray& bytes, const DecodeParams& 
         return r;
     TextItems items(bytes, ItemSeparators::CommaLineEnd);
     std::vector<float> samples;
+    // the first ns items are the trace; items after them are not part of it
     if (!readItems(items, params.samples, false, samples, r,
                    QStringLiteral("%1 needed for one channel").arg(params.samples)))
         return r;

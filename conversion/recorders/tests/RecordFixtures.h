@@ -178,9 +178,10 @@ inline QByteArray es1225Record(int channels, int ns, int header)
 }
 
 // OYO McSEIS-170: texts at their offsets, channel blocks of 4 ns bytes from
-// 6144 (int32 samples, or int16 ones at the start of each block).
+// 6144 (int32 samples, or int16 ones at the start of each block). The samples
+// text is the record's ns unless one is given.
 struct OyoTexts {
-    QByteArray record = "  17", channels = "  24", samples = "1000", interval = "0.250", delay = "       12",
+    QByteArray record = "  17", channels = "  24", samples = QByteArray(), interval = "0.250", delay = "       12",
                lowCut = "  10", highCut = " 250", notch = "  50", sourceX = "  1234", sourceY = " -4321";
 };
 inline QByteArray oyoRecord(int channels, int ns, bool shortSamples, const OyoTexts& t = OyoTexts())
@@ -190,7 +191,7 @@ inline QByteArray oyoRecord(int channels, int ns, bool shortSamples, const OyoTe
     const auto text = [&](qsizetype at, const QByteArray& s) { b.replace(at, s.size(), s); };
     text(2816, t.record);
     text(2866, t.channels);
-    text(2870, t.samples);
+    text(2870, t.samples.isNull() ? QByteArray::number(ns).rightJustified(4, ' ') : t.samples);
     text(2875, t.interval);
     text(2881, t.delay);
     text(2891, t.lowCut);

@@ -162,18 +162,22 @@ TEST(ConvRecConversion, FailureAndEndTexts)
     EXPECT_FALSE(QFileInfo::exists(f.path("o.su")));
 }
 
-// Every decoder on its fixture cut at 0 bytes, inside the header, at the data
-// start and one byte (text: one item) short, and on 4 KB of random bytes: a
-// failure naming the file, no output, an old output untouched.
-TEST(ConvRecConversion, DamagedFilesOfEveryDecoder)
+namespace {
+
+// Every decoder with a record that converts with `p`, where its data start,
+// and a record of the same format longer than that layout (more samples or
+// values; none where the format takes the first values of a longer file).
+struct Format {
+    const char* name;
+    std::shared_ptr<rec::RecordDecoder> decoder;
+    QByteArray valid;       // converts with `p`
+    rec::DecodeParams p;
+    qsizetype header;       // where the data start
+    QByteArray longer;      // does not fit `p`
+};
+
+QList<Format> everyFormat()
 {
-    struct Format {
-        const char* name;
-        std::shared_ptr<rec::RecordDecoder> decoder;
-        QByteArray valid;       // converts with `p`
-        rec::DecodeParams p;
-        qsizetype header;       // where the data start
-    };
     const QByteArray bison = bisonRecord(bisonHeader(4, 1000, "0.5"),
                                          {bisonWords(1, 1250), bisonWords(2, 1250), bisonWords(3, 1250), bisonWords(4, 1250)});
     const qsizetype bisonH = bison.size() - 4 * 2 * 1250;
@@ -185,17 +189,35 @@ TEST(ConvRecConversion, DamagedFilesOfEveryDecoder)
     QByteArray pasi = pasiRecord(4, 1000, 10, [](int c, int s) { return c == 4 && s == 999 ? QByteArray("7") : QByteArray::number(s); });
     pasi.chop(2);
     QByteArray dolang = dolangChannel(1, 999) + "7";
-    const QList<Format> formats = {
-        {"ABEM", std::make_shared<rec::AbemDecoder>(), abemRecord(4, 1000), params(4, 1000), 2048},
-        {"Ambrogeo", std::make_shared<rec::AmbrogeoDecoder>(), ambrogeo, params(4, 200), ambrogeoH},
-        {"Bison", std::make_shared<rec::Bison5000Decoder>(), bison, params(4, 1000, 500, rec::SampleType::Int16, bisonH), bisonH},
-        {"PASI", std::make_shared<rec::PasiDecoder>(), pasi, params(4, 1000), 0},
-        {"Dolang", std::make_shared<rec::DolangDecoder>(), dolang, params(1, 1000), 0},
-        {"ES-1225", std::make_shared<rec::Es1225Decoder>(), es1225Record(4, 1000, 49), params(4, 1000), 49},
-        {"OYO", std::make_shared<rec::OyoDecoder>(), oyoRecord(4, 300, false), params(4, 300, 250, rec::SampleType::Int32), 6144},
+    return {
+        {"ABEM", std::make_shared<rec::AbemDecoder>(), abemRecord(4, 1000), params(4, 1000), 2048, abemRecord(4, 1200)},
+        {"Ambrogeo", std::make_shared<rec::AmbrogeoDecoder>(), ambrogeo, params(4, 200), ambrogeoH,
+         ambrogeoRecord(4, 250, "100", " 15 03 04  ", " 14:35")},
+        {"Bison", std::make_shared<rec::Bison5000Decoder>(), bison, params(4, 1000, 500, rec::SampleType::Int16, bisonH),
+         bisonH,
+         bisonRecord(bisonHeader(4, 1200, "0.5"),
+                     {bisonWords(1, 1500), bisonWords(2, 1500), bisonWords(3, 1500), bisonWords(4, 1500)})},
+        {"PASI", std::make_shared<rec::PasiDecoder>(), pasi, params(4, 1000), 0, pasiRecord(4, 1200)},
+        // a channel file's first ns items are its trace, further items are no part of it
+        {"Dolang", std::make_shared<rec::DolangDecoder>(), dolang, params(1, 1000), 0, QByteArray()},
+        {"ES-1225", std::make_shared<rec::Es1225Decoder>(), es1225Record(4, 1000, 49), params(4, 1000), 49,
+         es1225Record(4, 1200, 49)},
+        {"OYO", std::make_shared<rec::OyoDecoder>(), oyoRecord(4, 300, false), params(4, 300, 250, rec::SampleType::Int32),
+         6144, oyoRecord(4, 400, false)},
         {"raw", std::make_shared<rec::RawDecoder>(), rawRecord(100, 16, 4, 1000, rec::SampleType::Int16),
-         params(4, 1000, 480, rec::SampleType::Int16, 100, 16), 100},
+         params(4, 1000, 480, rec::SampleType::Int16, 100, 16), 100,
+         rawRecord(100, 16, 4, 1200, rec::SampleType::Int16)},
     };
+}
+
+} // namespace
+
+// Every decoder on its fixture cut at 0 bytes, inside the header, at the data
+// start and one byte (text: one item) short, and on 4 KB of random bytes: a
+// failure naming the file, no output, an old output untouched.
+TEST(ConvRecConversion, DamagedFilesOfEveryDecoder)
+{
+    const QList<Format> formats = everyFormat();
     QByteArray random(4096, Qt::Uninitialized);
     QRandomGenerator gen(20);
     gen.fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
@@ -235,4 +257,69 @@ TEST(ConvRecConversion, DamagedFilesOfEveryDecoder)
         // no temporary file is left beside the output
         EXPECT_EQ(f.others({good, f.path(name + " bad.rec"), out}).filter(name), QStringList()) << fmt.name;
     }
+}
+
+// A record longer than the layout it is converted with (more samples per
+// channel, more values), first in the list or after a good one: failure 62
+// naming it, nothing written, an old output untouched.
+TEST(ConvRecConversion, ARecordLongerThanTheLayoutIsRefused)
+{
+    Folder f;
+    for (const Format& fmt : everyFormat()) {
+        if (fmt.longer.isNull())
+            continue;
+        SCOPED_TRACE(fmt.name);
+        const QString name = QString::fromLatin1(fmt.name);
+        const QString out = f.path(name + " out.su");
+        const QString good = f.write(name + " good.rec", fmt.valid);
+        const QString longer = f.write(name + " longer.rec", fmt.longer);
+        for (const QStringList& list : {QStringList{longer, good}, QStringList{good, longer}}) {
+            for (bool oldOutput : {true, false}) {
+                if (oldOutput)
+                    ASSERT_TRUE(writeBytes(out, "old output"));
+                else
+                    QFile::remove(out);
+                const conv::ConversionOutcome o =
+                    conv::runRecordConversion(job(*fmt.decoder, list, 2, fmt.p, out), f.prompts);
+                EXPECT_FALSE(o.ok);
+                EXPECT_EQ(o.number, 62);
+                EXPECT_TRUE(o.detail.contains("does not fit")) << o.detail.toStdString();
+                // ES-1225 tells the records apart by their header sizes only: it
+                // names the second record and the first
+                EXPECT_TRUE(o.detail.startsWith(fmt.decoder->frame(fmt.valid, fmt.p) ? list[1] + ": " : longer + ": "))
+                    << o.detail.toStdString();
+                EXPECT_TRUE(o.detail.contains(longer)) << o.detail.toStdString();
+                if (oldOutput)
+                    EXPECT_EQ(bytesOf(out), "old output");
+                else
+                    EXPECT_FALSE(QFileInfo::exists(out));
+            }
+        }
+        EXPECT_EQ(f.others({good, longer, out}).filter(name), QStringList());
+    }
+}
+
+// The reported case: a 12-channel record of 500 samples, then a cut one from
+// which the pick reads its layout (ABEM takes the second file of the list):
+// 331 samples, and the first record does not fit them.
+TEST(ConvRecConversion, AbemLayoutOfTheSecondFileRefusesTheFirst)
+{
+    Folder f;
+    const rec::AbemDecoder d;
+    const QString full = f.write("REC01.ABM", abemRecord(12, 500));
+    const QString cut = f.write("REC02.ABM", abemRecord(12, 500).left(2048 + 12 * 2 * 331));
+    const rec::Proposal p = d.probe(bytesOf(cut));
+    ASSERT_EQ(p.channels, 12);
+    ASSERT_EQ(p.samples, 331);
+    const QString out = f.path("REC01.SU");
+    const conv::ConversionOutcome o = conv::runRecordConversion(job(d, {full, cut}, 2, params(12, 331), out), f.prompts);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.number, 62);
+    EXPECT_EQ(o.detail, full + ": 14048 bytes hold 500 samples per channel for 12 channels (line 113), not the 331 "
+                               "samples of the layout: the record does not fit it");
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    // the first channels of a record with more channels (line 113) fit
+    const QString wide = f.write("WIDE.ABM", abemRecord(24, 500));
+    EXPECT_TRUE(conv::runRecordConversion(job(d, {wide, full}, 2, params(12, 500), out), f.prompts).ok);
 }

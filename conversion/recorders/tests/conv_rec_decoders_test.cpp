@@ -268,6 +268,13 @@ TEST(ConvRecPasi, ItemsRoundHalfToEvenAndWordsReadZero)
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->number, 62);
     EXPECT_TRUE(cut->detail.contains("6 values, 8 needed")) << cut->detail.toStdString();
+    EXPECT_EQ(cut->detail, "6 values, 8 needed for 2 channels of 4 samples");
+    // values left over after the layout's: the record is not the layout's
+    const auto longer = failureOf(rec::PasiDecoder(), record, params(2, 2));
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->number, 62);
+    EXPECT_EQ(longer->detail, "6 values, more than the 4 needed for 2 channels of 2 samples: the record does not fit "
+                              "the layout");
 }
 
 // ---------------------------------------------------------------- McSEIS-3, Dolang
@@ -308,6 +315,7 @@ TEST(ConvRecDolang, InfoFileChannelFileAndStamp)
     EXPECT_EQ(t.int16At(su::Nhs), 0);
     EXPECT_EQ(t.samples[29], float(pattern(5, 29, 2)));
     EXPECT_EQ(failureOf(d, dolangChannel(1, 29), dp)->number, 62);
+    EXPECT_EQ(failureOf(d, dolangChannel(1, 29), dp)->detail, "29 values, 30 needed for one channel");
 }
 
 // ---------------------------------------------------------------- ES-1225

@@ -156,6 +156,25 @@ private slots:
         QCOMPARE(b.state().SU_dt, qint16(200));
     }
 
+    // The layout comes from the second file of the list; a first record that
+    // does not fit it is named and nothing is written.
+    void abemRefusesARecordThatDoesNotFitTheLayout()
+    {
+        Bench<conv::Abem> b;
+        const QString full = b.write("REC01.ABM", abemRecord(12, 500));
+        const QString cut = b.write("REC02.ABM", abemRecord(12, 500).left(2048 + 12 * 2 * 331));
+        b.choose(QStringList{full, cut});
+        b.click("Command4");
+        QCOMPARE(b.text("Text3"), "12");
+        QCOMPARE(b.text("Text4"), "331");
+        b.click("Command1");
+        QCOMPARE(b.lastMessage(), "File conversion error N°  62\r\n" + full
+                                      + ": 14048 bytes hold 500 samples per channel for 12 channels (line 113), not "
+                                        "the 331 samples of the layout: the record does not fit it");
+        QVERIFY(b.w->isVisible());   // a failure leaves the window open
+        QVERIFY(!QFileInfo::exists(b.path("REC01.SU")));
+    }
+
     void abemRefusalsAndTheUnreadableCode()
     {
         Bench<conv::Abem> b;
@@ -423,10 +442,9 @@ private slots:
         QCOMPARE(b.text("Text3"), "3");
         QCOMPARE(b.text("Text5"), "2");
         QCOMPARE(b.text("Text2"), b.path("oyo.su"));
-        QCOMPARE(b.text("Text4"), "1000");   // the header's texts
+        QCOMPARE(b.text("Text4"), "40");   // the header's texts
         QCOMPARE(b.text("Text6"), "0.25");
-        QCOMPARE(b.text("Text1"), "250");
-        b.set("Text4", "40");
+        QCOMPARE(b.text("Text1"), "10");
 
         QVERIFY(writeBytes(b.path("oyo.su"), "old output"));
         const QString question = b.path("oyo.su") + " file name already exists, this will will remplaced !";

@@ -177,6 +177,50 @@ TEST(Vibroseis, RealCorrelation)
     EXPECT_TRUE(hiddenEntries(fx.dataDir.path()).isEmpty());
 }
 
+// segyio's small-lsb.su (25 traces of 50 samples, dt 0 in every header)
+// correlated through the real modules, its interval taken from d1 as the
+// window does: a copy whose headers also say which record and channel each
+// trace is (5 records of 5 traces, d1 = 4000 in the first header); samples
+// and dt 0 as they are.
+TEST(Vibroseis, FileWithDtZeroIsCorrelatedWithDtFromD1)
+{
+    ASSERT_TRUE(moduleBuilt("suxcor"));
+    Fixture fx;
+    QByteArray b = bytesOf(sample("equinor__segyio/test-data/small-lsb.su"));
+    const qint64 len = 240 + 4 * 50;
+    ASSERT_EQ(b.size(), 25 * len);
+    for (qint64 k = 1; k <= 25; ++k) {
+        suite::putInt32LE(b, (k - 1) * len + suite::su::Fldr, qint32(1 + (k - 1) / 5));
+        suite::putInt32LE(b, (k - 1) * len + suite::su::Tracf, qint32(1 + (k - 1) % 5));
+        ASSERT_EQ(suite::getInt16LE(b, (k - 1) * len + suite::su::Dt), 0);
+    }
+    suite::putFloatLE(b, 180, 4000.0f);
+    const QString in = fx.data("small-lsb.su"), out = fx.data("small-lsb_corr.su");
+    ASSERT_TRUE(writeBytes(in, b));
+
+    const auto h = readVibroseisHeader(in);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->dt, 4000);
+    EXPECT_EQ(h->firstRecord, 1);
+    EXPECT_EQ(h->lastRecord, 5);
+    // A sweep of 40 ms and 20 ms kept, as typed in the window: 10 and 5 samples.
+    const qint64 sweep = sweepSamples(40, h->dt), kept = keptSamples(20, h->dt);
+    ASSERT_EQ(sweep, 10);
+    ASSERT_EQ(kept, 5);
+    CorrelationRun run{in, out, fx.program("bin"), fx.program("correlation.sh"), 1, 5, 5, sweep, kept};
+    const CorrelationHooks hooks{[&](const QString& script) { return conv::Run_Batch(fx.hub, script, QString(), 0); },
+                                 {}, {}};
+    const CorrelationResult r = runCorrelation(run, hooks);
+    ASSERT_TRUE(r.ok) << s(r.error);
+    suite::SuFile f;
+    ASSERT_TRUE(f.open(out));
+    EXPECT_TRUE(f.plausible(suite::DtUse::NotNeeded)) << s(f.errorString());
+    EXPECT_EQ(f.traceCount(), 5 * 4);   // the pilot of each record is not kept
+    EXPECT_EQ(f.ns(), int(kept + 1));
+    EXPECT_EQ(*f.readInt32(20, suite::su::Fldr), 5);
+    EXPECT_EQ(bytesOf(in), b);
+}
+
 TEST(Resize, ScanAndBoxes)
 {
     Fixture fx;

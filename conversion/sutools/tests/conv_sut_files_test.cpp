@@ -192,6 +192,46 @@ TEST(TraceCopy, Ranges)
     EXPECT_EQ(bytesOf(in), bytes);
 }
 
+// A copy of whole traces needs no sample interval: segyio's small-lsb.su,
+// dt 0 in every header, gives its traces 2 to 5 by range and by flags; a
+// big-endian file is named and refused, nothing written.
+TEST(TraceCopy, FileWithDtZeroIsExtracted)
+{
+    Fixture fx;
+    const QString in = sample(kSmallLsb);
+    const QByteArray bytes = bytesOf(in);
+    const qint64 len = 240 + 4 * 50;
+    const auto size = readSuSize(in);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->dt, 0);
+    EXPECT_EQ(size->traces, 25);
+
+    const QString ranged = fx.data("small-lsbX.SU");
+    CopyResult r = copyTraceRange(in, ranged, 2, 5);
+    ASSERT_TRUE(r.ok) << s(r.error);
+    EXPECT_EQ(r.copied, 4);
+    EXPECT_EQ(bytesOf(ranged), bytes.mid(1 * len, 4 * len));
+
+    TraceSelection sel;
+    sel.reset(size->traces);
+    for (qint64 row = 1; row <= 4; ++row)
+        sel.set(row, true);
+    const QString flagged = fx.data("small-lsb_extract.su");
+    r = copyFlaggedTraces(in, flagged, sel.flags());
+    ASSERT_TRUE(r.ok) << s(r.error);
+    EXPECT_EQ(bytesOf(flagged), bytes.mid(1 * len, 4 * len));
+
+    const QString out = fx.data("bigX.su");
+    ASSERT_TRUE(writeBytes(out, "old"));
+    QString error;
+    EXPECT_FALSE(readSuSize(sample("equinor__segyio/test-data/small.su"), &error));
+    EXPECT_TRUE(error.contains("looks big-endian")) << s(error);
+    r = copyTraceRange(sample("equinor__segyio/test-data/small.su"), out, 2, 5);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("looks big-endian")) << s(r.error);
+    EXPECT_EQ(bytesOf(out), "old");
+}
+
 TEST(FileJoin, AppendsDeletesOnlyAfterASoundOutput)
 {
     Fixture fx;

@@ -392,6 +392,20 @@ TEST(GlissorDisplay, TimeScaleLabels)
     EXPECT_TRUE(timeScaleLabels(1, 100, 0).empty());
     // the tutorial file: 64 samples of 4 ms
     EXPECT_EQ(texts(1, 64, 4000), QStringList({" 100", " 200"}));
+
+    // each label at its tick: the text centred on it, whole inside the box
+    struct Place {
+        int sample, first, last, height, textHeight, tickY, textTop;
+    };
+    for (const Place& c : {Place{33, 1, 65, 400, 12, 200, 194},   // centred
+                           Place{1, 1, 64, 400, 12, 0, 0},        // the top label stays in
+                           Place{25, 1, 25, 400, 12, 399, 388},   // the bottom tick on the last row
+                           Place{150, 100, 200, 300, 10, 150, 145},
+                           Place{5, 1, 25, 5, 12, 1, 0}}) {       // a box lower than the text
+        const TimeLabelPlace at = timeLabelPlace(c.sample, c.first, c.last, c.height, c.textHeight);
+        EXPECT_EQ(at.tickY, c.tickY) << c.sample;
+        EXPECT_EQ(at.textTop, c.textTop) << c.sample;
+    }
 }
 
 TEST(GlissorDisplay, RealFiles)

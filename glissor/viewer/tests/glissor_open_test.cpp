@@ -100,6 +100,9 @@ TEST(GlissorOpen, RefusedOpensChangeNothing)
     const QString noSamples = dir.filePath(QStringLiteral("ns0.su"));
     ASSERT_TRUE(writeBytes(noSamples, QByteArray(480, '\0')));
     const QString bigEndian = sourceFile("testdata/equinor__segyio/test-data/small.su");
+    // Read little-endian it is 164 traces of ns 16 and a cut one: named
+    // big-endian, not shown as a cut file.
+    const QString r329 = sourceFile("testdata/JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su");
     struct Case {
         std::optional<QString> chosen;
         QString expected;   // the last message, empty: none
@@ -117,6 +120,10 @@ TEST(GlissorOpen, RefusedOpensChangeNothing)
                         + QStringLiteral(" cannot be shown: its first trace gives ns = 12800, more than its 11000 "
                                          "bytes hold. The file seems to be big-endian (ns = 50 read the other way "
                                          "round); SU files are read little-endian here and are not swapped."))},
+        {r329, msg(QStringLiteral("Input file ") + r329
+                   + QStringLiteral(" cannot be shown: its first trace gives ns = 16, which leaves a cut last "
+                                    "trace. The file seems to be big-endian (ns = 4096 read the other way "
+                                    "round); SU files are read little-endian here and are not swapped."))},
     };
     for (const Case& c : cases) {
         Viewer_State st;
@@ -217,6 +224,7 @@ TEST(GlissorOpen, CutFileIsWarnedOnceAndItsCutTraceReadsFlat)
     ASSERT_TRUE(open.openPath(path));
     EXPECT_EQ(st.Trace_Count, 3);
     EXPECT_EQ(p.messages().filter(QStringLiteral("is cut")).size(), 1);
+    EXPECT_EQ(p.messages().filter(QStringLiteral("its last trace, trace 3, is cut short")).size(), 1);
     TraceFile f;
     ASSERT_TRUE(f.open(path, 100, 3));
     std::vector<float> s;

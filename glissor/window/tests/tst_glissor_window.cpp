@@ -8,9 +8,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -59,6 +62,10 @@ private slots:
     void agcAndFilterWithTheModules();
     void moduleRefusalKeepsTheDisplay();
     void demoSurveyRecords();
+    void eachFileStartsWithItsWholeTimeRange();
+    void timeLabelsStandAtTheirTicks();
+    void everyKeyOnTheTracesRedraws();
+    void topLineShowsItsTextsWhole();
 };
 
 void TstGlissorWindow::startWithAFileOpensTheDialogInItsFolder()
@@ -299,6 +306,192 @@ void TstGlissorWindow::demoSurveyRecords()
     click(w, "S_Right");
     QCOMPARE(w.state().Window_First_Trace, perRecord + 1);
     QVERIFY(colourCount(w.Ecran->image()) > 2);
+}
+
+void TstGlissorWindow::eachFileStartsWithItsWholeTimeRange()
+{
+    QTemporaryDir dir;
+    const QString tutorial = sourceFile("testdata/JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su");
+    const QString longer = dir.filePath(QStringLiteral("long.su"));
+    QVERIFY(writeBytes(longer, suBytes(records(1, 12, 2000), 1000)));
+    ScriptedPrompts p;
+    p.files = {tutorial, longer, tutorial};
+    SU_Show w(p, dir.path());
+    w.resize(1000, 700);
+    w.Form_Load(QString());
+    QCOMPARE(w.state().Last_Sample, 64);
+
+    // a longer file after a short one: its whole 2 s, not the first 64 samples
+    w.Read_M_Click();
+    QCOMPARE(w.state().SU_Path, longer);
+    QCOMPARE(w.state().First_Sample, 1);
+    QCOMPARE(w.state().Last_Sample, 2000);
+    QVERIFY(!w.VScroll1->isVisible());
+
+    // a window 100-200 ms on it, then a file that ends before 100 ms
+    w.state().First_Sample = 100;
+    w.state().Last_Sample = 200;
+    w.Display_Traces();
+    QVERIFY(w.VScroll1->isVisible());
+    w.Read_M_Click();
+    QCOMPARE(w.state().SU_Path, tutorial);
+    QCOMPARE(w.state().First_Sample, 1);
+    QCOMPARE(w.state().Last_Sample, 64);
+    QVERIFY(!w.VScroll1->isVisible());
+    QVERIFY(colourCount(w.Ecran->image()) > 2);
+}
+
+namespace {
+
+// Rows of the time scale: the ticks (dark at the tick's middle) and the rows
+// holding text ink right of the ticks.
+struct ScaleRows {
+    std::vector<int> ticks;
+    std::vector<int> text;
+};
+
+ScaleRows scaleRows(const QImage& img)
+{
+    ScaleRows r;
+    const int tickMid = int(std::lround(2 * img.width() / 10.0));
+    const int textFrom = int(std::lround(3 * img.width() / 10.0)) + 2;
+    for (int y = 0; y < img.height(); ++y) {
+        if (qGray(img.pixel(tickMid, y)) < 64)
+            r.ticks.push_back(y);
+        for (int x = textFrom; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                r.text.push_back(y);
+                break;
+            }
+    }
+    return r;
+}
+
+// Text rows grouped into labels (runs of rows less than 3 apart): first, last row.
+std::vector<std::pair<int, int>> labelBands(const std::vector<int>& rows)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int y : rows) {
+        if (bands.empty() || y - bands.back().second > 2)
+            bands.push_back({y, y});
+        else
+            bands.back().second = y;
+    }
+    return bands;
+}
+
+} // namespace
+
+void TstGlissorWindow::timeLabelsStandAtTheirTicks()
+{
+    QTemporaryDir dir;
+    const QString tutorial = sourceFile("testdata/JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su");
+    const QString short1 = dir.filePath(QStringLiteral("short1.su"));   // 25 samples of 1 ms
+    const QString short4 = dir.filePath(QStringLiteral("short4.su"));   // 25 samples of 4 ms: 100 ms at the bottom
+    QVERIFY(writeBytes(short1, suBytes(records(1, 6, 25), 1000)));
+    QVERIFY(writeBytes(short4, suBytes(records(1, 6, 25), 4000)));
+    ScriptedPrompts p;
+    p.files = {tutorial, short1, short4};
+    SU_Show w(p, dir.path());
+    w.resize(1000, 700);
+    w.Form_Load(QString());
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    struct Case {
+        const char* name;
+        int labels;   // labels expected on the scale
+    };
+    const Case cases[] = {{"tutorial: 100 and 200 ms", 2}, {"25 samples of 1 ms: 10 ms", 1},
+                          {"25 samples of 4 ms: 20 and 100 ms", 2}};
+    for (const Case& c : cases) {
+        if (&c != &cases[0])
+            w.Read_M_Click();   // the next file of the dialog's answers
+        const QImage img = w.echelle->image();
+        const ScaleRows rows = scaleRows(img);
+        const auto bands = labelBands(rows.text);
+        QVERIFY2(int(rows.ticks.size()) == c.labels, c.name);
+        QVERIFY2(int(bands.size()) == c.labels, c.name);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            // each label's ink stands across its own tick (a bottom label may sit just above it)
+            const int tick = rows.ticks[i];
+            const bool atBottom = tick >= img.height() - 2;
+            QVERIFY2(bands[i].first <= tick + 1 && (atBottom || bands[i].second >= tick - 1),
+                     qPrintable(QStringLiteral("%1: label rows %2-%3, tick %4")
+                                    .arg(QLatin1String(c.name)).arg(bands[i].first).arg(bands[i].second).arg(tick)));
+            QVERIFY2(bands[i].second < img.height() - 1 || !atBottom, c.name);
+            // every label shows its whole height: the bottom one is not cut
+            QVERIFY2(std::abs((bands[i].second - bands[i].first) - (bands[0].second - bands[0].first)) <= 1, c.name);
+        }
+    }
+}
+
+void TstGlissorWindow::everyKeyOnTheTracesRedraws()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keys.su"));
+    QVERIFY(writeBytes(path, suBytes(records(2, 12, 200), 1000)));
+    ScriptedPrompts p;
+    p.files = {path};
+    SU_Show w(p, dir.path());
+    w.Form_Load(QString());
+    QCOMPARE(w.state().SU_Path, path);
+
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        double factor;   // the amplitude factor afterwards, from 1
+    };
+    const KeyCase keys[] = {
+        {Qt::Key_5, {}, 1},           {Qt::Key_F5, {}, 1},        {Qt::Key_Space, {}, 1},
+        {Qt::Key_Return, {}, 1},      {Qt::Key_Escape, {}, 1},    {Qt::Key_Home, {}, 1},
+        {Qt::Key_Up, {}, 1},          {Qt::Key_Equal, {}, 1},     {Qt::Key_Period, {}, 1},
+        {Qt::Key_Shift, {}, 1},       {Qt::Key_Minus, {}, 1},     {Qt::Key_Plus, {}, 1},
+        {Qt::Key_A, {}, 1},           {Qt::Key_P, {}, 2},         {Qt::Key_M, {}, 0.75},
+        {Qt::Key_Plus, Qt::KeypadModifier, 2}, {Qt::Key_Minus, Qt::KeypadModifier, 0.75},
+        {Qt::Key_5, Qt::KeypadModifier, 1},
+    };
+    for (const KeyCase& k : keys) {
+        w.state().Amplitude_Factor = 1;
+        const int before = w.displayCount();
+        QTest::keyClick(w.Ecran, k.key, k.modifiers);
+        QVERIFY2(w.displayCount() == before + 1, qPrintable(QKeySequence(k.key).toString()));
+        QVERIFY2(w.state().Amplitude_Factor == k.factor, qPrintable(QKeySequence(k.key).toString()));
+    }
+    // the arrows page; Tab only moves the focus
+    QTest::keyClick(w.Ecran, Qt::Key_Right);
+    QCOMPARE(w.state().Window_First_Trace, 13);
+    const int before = w.displayCount();
+    QTest::keyClick(w.Ecran, Qt::Key_Tab);
+    QCOMPARE(w.displayCount(), before);
+}
+
+void TstGlissorWindow::topLineShowsItsTextsWhole()
+{
+    ScriptedPrompts p;
+    p.files = {std::nullopt};
+    SU_Show w(p);
+    w.Form_Load(QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // every display type fits the list's text field
+    QStyleOptionComboBox opt;
+    opt.initFrom(w.Combo1);
+    const QRect field = w.Combo1->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,
+                                                          w.Combo1);
+    for (int i = 0; i < w.Combo1->count(); ++i)
+        QVERIFY2(w.Combo1->fontMetrics().horizontalAdvance(w.Combo1->itemText(i)) <= field.width(),
+                 qPrintable(w.Combo1->itemText(i)));
+    // the boxes of the top line stand apart, inside their frame, also at the smallest width
+    w.resize(100, 400);
+    QTest::qWait(50);
+    const QList<QWidget*> line = {w.Combo1, w.Text8, w.Text2, w.Text13, w.Text1, w.Text11, w.Text3, w.Text6};
+    for (int i = 0; i < line.size(); ++i) {
+        QVERIFY2(w.Frame2->rect().contains(line[i]->geometry()), qPrintable(line[i]->objectName()));
+        for (int j = i + 1; j < line.size(); ++j)
+            QVERIFY2(!line[i]->geometry().intersects(line[j]->geometry()),
+                     qPrintable(line[i]->objectName() + QLatin1Char('/') + line[j]->objectName()));
+    }
+    QVERIFY(w.Frame2->geometry().right() < w.central->width());
 }
 
 QTEST_MAIN(TstGlissorWindow)

@@ -163,6 +163,10 @@ TEST(Pressel3Header, ValuesOfTheFirstTrace)
          {"input|Visual_RASK Printer 3.3|Datum elevation ?|0"}},
         {"no datum cancelled", words(0, 0, 0), 2, 8, 1000, 0, {std::nullopt}, 8, 0, 2, 1000, 1,
          {"input|Visual_RASK Printer 3.3|Datum elevation ?|0"}},
+        {"dt 0 and d1 0: no interval, told", words(0, 3, 3, 0), 2, 10, 0, 0, {}, 10, 3, 2, 0, 1,
+         {"message|Visual_RASK Printer 3.3|The file "}},
+        {"dt negative: no interval, told", words(0, 3, 3, 0.25f), 2, 10, -250, 0, {}, 10, 3, 2, -250, 1,
+         {"message|Visual_RASK Printer 3.3|The file "}},
         {"24.5 traces give 24", words(0, 1, 1), 25, 10, 1000, -140, {}, 10, 1, 24, 1000, 1,
          {"message|Visual_RASK Printer 3.3|The file "}},
         {"0.4 trace asks until not 0", words(0, 1, 1), 1, 1000, 1000, -2416,
@@ -189,6 +193,13 @@ TEST(Pressel3Header, ValuesOfTheFirstTrace)
         for (int i = 0; i < c.asked.size(); ++i)
             EXPECT_TRUE(prompts.asked[i].startsWith(c.asked[i])) << prompts.asked[i].toStdString();
         EXPECT_EQ(prompts.unscripted, 0);
+        // Why nothing will be drawn, and the cut trace, are named.
+        if (c.dtOut <= 0)
+            EXPECT_TRUE(prompts.asked.join("").contains("gives no positive sample interval (dt = "
+                                                        + QString::number(c.dt) + ", d1 = "));
+        if (c.extra < 0 && c.ntrOut > 0)
+            EXPECT_TRUE(prompts.asked.join("").contains(
+                QStringLiteral("its last trace, trace %1, is cut").arg(c.ntr)));
     }
 }
 
@@ -219,6 +230,17 @@ TEST(Pressel3Header, CountPromptCancelledAndRefusedFiles)
     suite::ScriptedPrompts p;
     EXPECT_FALSE(readSuHeaderValues(dir.path(), p));
     EXPECT_EQ(p.messages(), QStringList(" Visual_RASK cannot access to " + dir.path()));
+
+    // A real big-endian file that reads little-endian as 164 traces of ns 16
+    // and a cut one: named, not printed.
+    const QString r329 = QStringLiteral(SUITE_SOURCE_DIR
+                                        "/testdata/JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su");
+    suite::ScriptedPrompts b;
+    EXPECT_FALSE(readSuHeaderValues(r329, b));
+    EXPECT_EQ(b.messages(),
+              QStringList("The file " + r329 + " cannot be printed: it seems to be big-endian (ns = 4096 and 3 "
+                          "whole traces read the other way round, ns = 16 as it is); SU files are read "
+                          "little-endian here and are not swapped."));
 }
 
 TEST(Pressel3Header, FirstLabelOfTheFirstPrintedTrace)

@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 
 using namespace p3;
@@ -114,6 +116,35 @@ TEST(Pressel3Section, PlotWidthAgainstThePaperAndAskedSizes)
     const size_t before = r.page.items().size();
     EXPECT_EQ(r.draw(), Outcome::Cancelled);
     EXPECT_EQ(r.page.items().size(), before);
+}
+
+// A section without a sample interval, or of a big-endian file chosen after
+// one that could be read, is not drawn: a message says why, the old page stays.
+TEST(Pressel3Section, NoIntervalOrBigEndianFileIsRefusedWithAMessage)
+{
+    SectionRun r;
+    const QString path = r.su("i.su", 4, 10, 1000);
+    ASSERT_EQ(r.draw(), Outcome::Drawn);
+    const size_t drawn = r.page.items().size();
+    for (const qint16 dt : {qint16(0), qint16(-250)}) {
+        r.prompts.asked.clear();
+        r.st.SU_dt = dt;
+        EXPECT_EQ(r.draw(), Outcome::Refused);
+        EXPECT_EQ(r.page.items().size(), drawn);
+        EXPECT_EQ(r.prompts.asked,
+                  QStringList("message|" + kTitle + "|The section of " + path
+                              + " cannot be drawn: its sample interval (dt, or d1 x 1000 when dt is 0) is "
+                              + QString::number(dt) + " microseconds."));
+        EXPECT_EQ(r.prompts.icons.back(), suite::Icon::Critical);
+    }
+    r.st.SU_dt = 1000;
+    r.st.SU_File = testFile("testdata/JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su");
+    r.prompts.asked.clear();
+    EXPECT_EQ(r.draw(), Outcome::Refused);
+    EXPECT_EQ(r.page.items().size(), drawn);
+    ASSERT_EQ(r.prompts.asked.size(), 1);
+    EXPECT_TRUE(r.prompts.asked[0].contains("seems to be big-endian (ns = 4096 and 3 whole traces"))
+        << r.prompts.asked[0].toStdString();
 }
 
 TEST(Pressel3Section, GeometryOfTheRun)
@@ -845,7 +876,10 @@ TEST(Pressel3Section, TutorialDataFile)
     EXPECT_EQ(r.st.Max_Amplitude, 3.0f);
 }
 
-TEST(Pressel3Section, DemoSurveyInColourToPdf)
+namespace {
+
+// Fonts of the rendered pages need a GUI application.
+void ensureGuiApplication()
 {
     static int argc = 1;
     static char arg0[] = "pressel3_section_test";
@@ -854,6 +888,46 @@ TEST(Pressel3Section, DemoSurveyInColourToPdf)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
+}
+
+} // namespace
+
+TEST(Pressel3Section, AdjacentBarsShareTheirEdge)
+{
+    ensureGuiApplication();
+    // 414 traces over 100 mm: a spacing of 13.70 twips, so that the zero
+    // lines round both ways; rendered as the PDF is, at 1200 dpi
+    for (const int type : {3, 4}) {
+        SCOPED_TRACE(type);
+        SectionRun r;
+        r.su("flat.su", 414, 75, 4000, ones);
+        r.boxes.combo1 = type;
+        r.prompts.inputs = {QString()};
+        ASSERT_EQ(r.draw(), Outcome::Drawn);
+        const double s = 1200.0 / 1440.0;
+        const double left = r.L() * s, right = (r.L() + r.st.Plot_Width) * s;
+        const double middle = (r.T() + r.st.Plot_Height / 2.0) * s;
+        QImage strip(int(right - left) + 20, 9, QImage::Format_RGB32);
+        strip.fill(Qt::white);
+        {
+            QPainter p(&strip);
+            PageTransform t;
+            t.sx = t.sy = s;
+            t.offset = QPointF(10 - left, 4 - middle);
+            renderPage(r.page, p, t);
+        }
+        const QRgb bar = strip.pixel(12, 4);
+        ASSERT_NE(bar, qRgb(255, 255, 255));
+        int gaps = 0;
+        for (int x = 12; x < int(right - left) + 8; ++x)
+            gaps += strip.pixel(x, 4) != bar;
+        EXPECT_EQ(gaps, 0);
+    }
+}
+
+TEST(Pressel3Section, DemoSurveyInColourToPdf)
+{
+    ensureGuiApplication();
     const QString demo = QStringLiteral(SUITE_BIN_DIR) + QStringLiteral("/data/demo1_P.su");
     ASSERT_TRUE(QFile::exists(demo)) << "the demo survey is made by the demo_survey target";
     SectionRun r;

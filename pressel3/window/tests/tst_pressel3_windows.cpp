@@ -240,6 +240,59 @@ private slots:
         QCOMPARE(p.minimumSize(), QSize(460, 553));
     }
 
+    void keyRulesOfEveryBox()
+    {
+        // What each box keeps of a typed letter, digit, point and minus:
+        // "*" every key, "1" digits only, "1." digits and the point, "" none.
+        struct Rule {
+            const char* box;
+            const char* keeps;
+        };
+        const Rule rules[] = {
+            {"Text1", "*"},  {"Text2", "*"},   {"Text3", "*"},  {"Text13", "*"}, {"Text14", "*"},
+            {"Text21", "*"}, {"Text12", "1."}, {"Text4", "1"},  {"Text5", "1"},
+            {"Text6", "1"},  {"Text7", "1"},   {"Text8", "1"},  {"Text9", "1"},  {"Text10", "1"},
+            {"Text15", "1"}, {"Text17", "1"},  {"Text18", "1"}, {"Text19", "1"}, {"Text20", "1"},
+            {"Text22", "1"}, {"Text23", "1"},  {"Text11", ""},  {"Text16", ""},
+        };
+        start();
+        Parameters& p = params();
+        p.show();
+        int lineEdits = 0;
+        for (QLineEdit* e : p.findChildren<QLineEdit*>())
+            lineEdits += e->objectName().startsWith(QLatin1String("Text")) ? 1 : 0;
+        QCOMPARE(lineEdits, int(std::size(rules)));   // every box of the window is in the table
+
+        int refusedByFilter = 0, paperNotices = 0;
+        for (const Rule& r : rules) {
+            QLineEdit* e = p.findChild<QLineEdit*>(QLatin1String(r.box));
+            QVERIFY2(e, r.box);
+            const QString keeps = QLatin1String(r.keeps);
+            for (const QChar ch : QStringLiteral("a1.-")) {
+                e->end(false);
+                const QString before = e->text();
+                const int beeps = prompts_->beeps;
+                QTest::keyClick(e, ch.toLatin1());
+                const bool kept = e->text() != before;
+                const bool expected = keeps == QLatin1String("*") || keeps.contains(ch);
+                QVERIFY2(kept == expected, qPrintable(QStringLiteral("%1 '%2': %3 -> %4")
+                                                          .arg(QLatin1String(r.box), ch, before, e->text())));
+                if (!expected && !e->isReadOnly())
+                    ++refusedByFilter;
+                if (r.box == QLatin1String("Text11"))
+                    ++paperNotices;
+                QCOMPARE(prompts_->beeps - beeps, !expected && !e->isReadOnly() ? 1 : 0);
+            }
+        }
+        QCOMPARE(prompts_->beeps, refusedByFilter);
+        QCOMPARE(prompts_->messages().count(QStringLiteral("You must correct paper size in the main PRESSEL module")),
+                 paperNotices);
+        // a double click on the title still opens the file dialog
+        prompts_->files.push_back(std::nullopt);
+        QTest::mouseDClick(p.Text1, Qt::LeftButton);
+        QVERIFY(prompts_->asked.last().startsWith(QLatin1String("open|")));
+    }
+
     void widthPrompt_data()
     {
         QTest::addColumn<QString>("item");
@@ -560,6 +613,27 @@ private slots:
         QVERIFY(proc.waitForFinished(20000));
         QCOMPARE(proc.exitCode(), 0);
         QVERIFY(proc.readAllStandardOutput().startsWith("pressel3 3.3"));
+    }
+
+    // --quit-after ends the program even while the start-up file asks for its
+    // datum (no gdel or sdel in the tutorial record): the timer runs first.
+    void quitAfterEndsThePromptOfTheStartFile()
+    {
+        const QString file = QStringLiteral(SUITE_SOURCE_DIR "/testdata/JohnWStockwellJr__SeisUnix/src/su/tutorial/data.su");
+        QProcess proc;
+        proc.setProcessChannelMode(QProcess::ForwardedChannels);
+        proc.start(QStringLiteral(SUITE_BIN_DIR "/pressel3"), {QStringLiteral("--quit-after"), QStringLiteral("1500"), file});
+        QVERIFY(proc.waitForStarted(30000));
+        // Generous for a loaded machine and the sanitizer build; before the
+        // fix the program waited on the prompt for ever.
+        const bool ended = proc.waitForFinished(90000);
+        if (!ended) {
+            proc.kill();
+            proc.waitForFinished(5000);
+        }
+        QVERIFY2(ended, "still running: the prompt was not ended");
+        QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(proc.exitCode(), 0);
     }
 };
 

@@ -90,6 +90,22 @@ TEST(ProjectFile, ReadsRecordsWrittenByOtherHands)
     EXPECT_FALSE(readProjectRecords(dir.filePath(QStringLiteral("missing.TLX"))).has_value());
 }
 
+// Records without a folder name files beside the project file, wherever it
+// lies; full paths and drive paths stay as written.
+TEST(ProjectFile, RelativeRecordsNameFilesBesideTheProject)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("survey.tlx"));
+    writeAll(path, QByteArray("rec.su\r\nsub/rec_P.su\r\n/d/rec_S.su\r\nC:\\Data\\rec.CSV\r\n 5 \r\n"));
+    const auto r = readProjectRecords(path);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->field, dir.filePath(QStringLiteral("rec.su")));
+    EXPECT_EQ(r->p, dir.filePath(QStringLiteral("sub/rec_P.su")));
+    EXPECT_EQ(r->s, QStringLiteral("/d/rec_S.su"));
+    EXPECT_EQ(r->shotGrid, QStringLiteral("C:/Data/rec.CSV"));
+    EXPECT_EQ(r->distance, 5.0);
+}
+
 TEST(ProjectFile, DerivedNamesChangeOnlyTheFileName)
 {
     EXPECT_EQ(proposedProjectPath(QStringLiteral("/Data/rec.su"), QString()), QStringLiteral("/Data/rec.TLX"));

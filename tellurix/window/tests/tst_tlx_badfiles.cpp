@@ -267,7 +267,8 @@ private slots:
         QTest::newRow("not a whole number of traces")
             << QByteArray(suRecord(4, 300, 1000) + QByteArray(500, '\x01')) << QString()
             << QStringList{"No", "Yes"} << QStringList{"1"}
-            << QStringLiteral("not a whole number of traces") << true;
+            << QStringLiteral("not a whole number of traces of 1440 bytes (ns = 300): the file has been "
+                              "cut or damaged; its last trace, trace 5, is cut.") << true;
     }
 
     void loadSuFile()
@@ -375,6 +376,28 @@ private slots:
             << QByteArray("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t\r\n"
                           "1,10,10,5,20,1,1,1,1,1,1,2,x,x,x,x,x,x,x,x\r\n1,20,20,9,40,1,1,1,1,1,1,2\r\n")
             << none << safety << none << true;
+        // The real big-endian 329.su of the SeisUnix samples reads little-endian
+        // as 164 traces of ns 16 and a cut one: it is named and refused, and
+        // no file is written (no trace renumbering on display).
+        QTest::newRow("big-endian 329.su as the P file")
+            << QStringLiteral("rec_P.su")
+            << readAll(kSampleData + QStringLiteral("JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su"))
+            << none << QStringLiteral("the file looks big-endian") << none << false;
+        // Cut files open with a warning naming the cut trace, are drawn, and
+        // are not written into.
+        const QByteArray p = readAll(master_ + QStringLiteral("/rec_P.su"));
+        const QByteArray field = readAll(master_ + QStringLiteral("/rec.su"));
+        // The first trace's numbering word is off, so that a display that
+        // renumbered the traces would write into the file.
+        QByteArray cutP = p.left(p.size() - 100);
+        suite::putInt32LE(cutP, suite::su::Tracl, 99);
+        QTest::newRow("P file cut inside its last trace")
+            << QStringLiteral("rec_P.su") << cutP << none
+            << QStringLiteral("rec_P.su: its last trace, trace 3, is cut") << none << true;
+        QTest::newRow("field record cut inside its last trace")
+            << QStringLiteral("rec.su") << field.left(field.size() - 7) << none
+            << QStringLiteral("rec.su: its last trace, trace 15, is cut") << none << true;
+
         QTest::newRow("layer table with semicolons")
             << data << QByteArray("a;b;c\r\n1;10;10\r\n") << none << safety << QStringList{data} << true;
         QTest::newRow("binary layer table file")

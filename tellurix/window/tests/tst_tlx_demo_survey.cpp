@@ -111,6 +111,33 @@ private slots:
         QCOMPARE(*rec->distance, 5.0);
     }
 
+    // The demo's project file names its files without a folder: a copy of
+    // the demo folder, project file as the build wrote it, opens and picks
+    // on the copied files and leaves the build's own files as they were.
+    void copiedDemoFolderUsesItsOwnFiles()
+    {
+        const QString dir = work_.filePath(QStringLiteral("moved/data"));
+        QVERIFY(QDir().mkpath(dir));
+        const QDir from = QFileInfo(kDemo).dir();
+        for (const QString& name : from.entryList({QStringLiteral("demo1*")}, QDir::Files))
+            QVERIFY(QFile::copy(from.filePath(name), dir + QLatin1Char('/') + name));
+        const QMap<QString, QByteArray> build = snapshot(from.path());
+        const QMap<QString, QByteArray> copied = snapshot(dir);
+
+        auto d = newProgram();
+        QVERIFY2(d->openProject(dir + QStringLiteral("/demo1.tlx")), qPrintable(d->error()));
+        const Program_State& st = d->state();
+        QCOMPARE(st.Raw_SU_File, dir + QStringLiteral("/demo1.su"));
+        QCOMPARE(st.P_SU_File, dir + QStringLiteral("/demo1_P.su"));
+        QCOMPARE(st.S_SU_File, dir + QStringLiteral("/demo1_S.su"));
+        QCOMPARE(st.Shot_Grid_File, dir + QStringLiteral("/demo1.CSV"));
+        const int trace = 12;
+        const double ms = num(st.FBP_P[trace]) + 0.5;
+        QVERIFY2(d->pick(PickScreen::P, trace, ms), qPrintable(d->error()));
+        QVERIFY(snapshot(dir).value(QStringLiteral("demo1_P.su")) != copied.value(QStringLiteral("demo1_P.su")));
+        QCOMPARE(snapshot(from.path()), build);
+    }
+
     // The start depth of the read-out comes from the shot table of the survey
     // being opened: the first rows after the P block lie at 12.5 m.
     void openedTwiceGivesTheSameStartDepth()

@@ -319,6 +319,48 @@ private slots:
         QVERIFY(f.readAll().startsWith("%PDF-"));
     }
 
+    void printedCaptionsStandApart()
+    {
+        // the fonts grow with the printer's resolution, the margins do not:
+        // "Time [ms]" keeps clear of the title, the cells, the frame and the
+        // time labels at every resolution
+        PickingState st = film(30, 2000, [](int, int) { return 0.0; });
+        st.TracesInView = 24;
+        PrintInputs in;
+        in.imageHeight = 600;
+        in.gain = 10;
+        const QString path = QStringLiteral("/x/shot007.dat");
+        for (const int dpi : {300, 600, 1200}) {
+            QImage device(8, 8, QImage::Format_RGB32);
+            device.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+            device.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+            const QSize page(int(8.27 * dpi), int(11.69 * dpi));   // A4
+            const FilmPageLayout l = filmPageLayout(&device, page, st, in, path);
+            const QString at = QString::number(dpi) + QStringLiteral(" dpi");
+            QVERIFY2(QRect(QPoint(0, 0), page).contains(l.caption), qPrintable(at));
+            QVERIFY2(!l.caption.intersects(l.title), qPrintable(at));
+            QVERIFY2(!l.caption.intersects(l.cells), qPrintable(at));
+            QVERIFY2(!l.caption.intersects(l.frame), qPrintable(at));
+            QVERIFY(!l.timeLabels.empty());
+            for (const QRect& t : l.timeLabels)
+                QVERIFY2(!l.caption.intersects(t), qPrintable(at));
+            if (dpi == 300)
+                QCOMPARE(l.caption.topLeft(), QPoint(10, 100));   // where it fits, the corner below the title
+
+            // and the page puts its ink there: a band of the page around the caption
+            QImage band(page.width(), l.caption.height() + 40, QImage::Format_RGB32);
+            band.setDotsPerMeterX(device.dotsPerMeterX());
+            band.setDotsPerMeterY(device.dotsPerMeterY());
+            band.fill(Qt::white);
+            {
+                QPainter p(&band);
+                p.translate(0, 20 - l.caption.top());
+                paintFilmPage(p, page, st, in, Polarity::None, path);
+            }
+            QVERIFY2(darkIn(band, l.caption.translated(0, 20 - l.caption.top())) > 20, qPrintable(at));
+        }
+    }
+
     void fourierPlots()
     {
         QImage img(228, 58, QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 #include "voltrin/window/ZoomCheck.h"
 #include "voltrin/window/tests/VoltrinWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -65,6 +66,31 @@ private slots:
         QVERIFY(st().film.loaded());
     }
     void cleanup() { f_.tearDown(); }
+
+    void toolWindowControlsDoNotCoverEachOther()
+    {
+        for (ToolBox* box : std::initializer_list<ToolBox*>{w().KillBox, w().InverseBox, w().MuteYBox, w().MutePBox}) {
+            box->show();
+            const QRect frame = box->Cadre->geometry();
+            QList<QWidget*> controls;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                controls << b;
+            if (auto* t = box->findChild<QLabel*>(QStringLiteral("MPolAfficheTxt")))
+                controls << t;
+            for (int i = 0; i < controls.size(); ++i) {
+                const QRect r = controls[i]->geometry();
+                const QString what = box->objectName() + QLatin1Char('.') + controls[i]->objectName();
+                QVERIFY2(box->rect().contains(r), qPrintable(what));
+                // inside the text frame or clear of it
+                QVERIFY2(frame.contains(r) || !frame.intersects(r), qPrintable(what));
+                for (int j = i + 1; j < controls.size(); ++j)
+                    QVERIFY2(!r.intersects(controls[j]->geometry()),
+                             qPrintable(what + QLatin1Char('/') + controls[j]->objectName()));
+            }
+            box->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            QVERIFY(!box->isVisible());
+        }
+    }
 
     void killWindowSelectsKillsAndUndoes()
     {

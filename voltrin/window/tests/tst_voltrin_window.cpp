@@ -6,6 +6,7 @@
 #include "voltrin/film/FilmSamples.h"
 #include "voltrin/film/tests/Seg2Builder.h"
 #include "voltrin/window/Dialogs.h"
+#include "voltrin/window/ZoomCheck.h"
 #include "voltrin/window/tests/VoltrinWindowFixture.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -216,6 +218,56 @@ private slots:
         }
     }
 
+    void modalBoxesComeInFrontOfTheZoomWindow()
+    {
+        load(testdata(k102));
+        w().Zoom->click();
+        QVERIFY(w().ZoomBox->isVisible());
+        QVERIFY(w().ZoomBox->windowFlags() & Qt::WindowStaysOnTopHint);
+        // a modal box (the zoom options, the quit question, any message) hides
+        // the window that stays on top; it comes back when the box closes
+        QDialog box(&w());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QTRY_VERIFY(!w().ZoomBox->isVisible());
+        box.close();
+        QTRY_VERIFY(w().ZoomBox->isVisible());
+        // not when the zoom was turned off meanwhile
+        box.show();
+        QTRY_VERIFY(!w().ZoomBox->isVisible());
+        w().Zoom->setChecked(false);
+        box.close();
+        QTest::qWait(50);
+        QVERIFY(!w().ZoomBox->isVisible());
+
+        // confirmed options act on the shown zoom window at once
+        w().Zoom->click();
+        QVERIFY(w().ZoomBox->isVisible());
+        dialogAction_ = [](QDialog& d) {
+            qobject_cast<TZOption*>(&d)->setTailleBoxIndex(0);
+            return int(QDialog::Accepted);
+        };
+        w().mZoomClick();
+        QCOMPARE(w().ZoomBox->size(), QSize(396, 272));
+        QCOMPARE(st().ZoomLines, 272 / 2);
+    }
+
+    void quitAsksOnce()
+    {
+        // the real end: leaving the event loop closes the windows once more
+        w().endProgram = [] { QCoreApplication::quit(); };
+        prompts().answers = {Answer::Yes, Answer::No};
+        QTimer::singleShot(0, &w(), [this] { w().mQuitter->trigger(); });
+        QTimer guard;   // a refused close would keep the loop running
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(prompts().asked, QStringList{msg("Confirm", "Are you sure you want to quit ?")});
+        QVERIFY(!w().isVisible());
+        QVERIFY(QFile::exists(ini()));
+    }
+
     void zoomOptionsOkAndCancel()
     {
         dialogAction_ = [](QDialog& d) {
@@ -380,6 +432,9 @@ private slots:
         QVERIFY(!w().mSauver->isEnabled());
         QCOMPARE(st().FilmPath, bad);
         QCOMPARE(st().FilmNumber, 12);
+        // nothing names the film shown before
+        QCOMPARE(w().windowTitle(), QStringLiteral("Voltrin 1.1"));
+        QCOMPARE(w().FilmNo->text(), QString());
         send(w().Image, QEvent::MouseMove, 30, 30);
         send(w().Image, QEvent::MouseButtonPress, 30, 30, Qt::LeftButton);
         QCOMPARE(countColor(w().Image->image(), 0xFF000000, w().Image->rect()), 0);
