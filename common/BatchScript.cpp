@@ -1,9 +1,10 @@
 #include "common/BatchScript.h"
 
+#include "common/ReplacementFile.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace suite {
 
@@ -333,18 +334,8 @@ bool BatchScript::write(const QString& path, QString* error) const
             *error = problem_;
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
+    if (!replaceFileWith(path, text().toUtf8(), error))
         return false;
-    }
-    f.write(text().toUtf8());
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                     | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
                                     | QFile::ExeOther);

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>

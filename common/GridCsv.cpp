@@ -1,11 +1,11 @@
 #include "common/GridCsv.h"
 
+#include "common/ReplacementFile.h"
 #include "common/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
@@ -192,13 +192,7 @@ bool replaceCharInFile(const QString& path, QChar from, QChar to, QString* error
         if (!bytes.contains(char(from.unicode())))
             return true;
         bytes.replace(char(from.unicode()), char(to.unicode()));
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-            if (error)
-                *error = QStringLiteral("%1: cannot write (%2)").arg(path, out.errorString());
-            return false;
-        }
-        return true;
+        return replaceFileWith(path, bytes, error);
     }
     std::optional<QString> text = readTextFile(path, error);
     if (!text)

@@ -1,12 +1,12 @@
 #include "common/IniFile.h"
 
 #include "common/NumberText.h"
+#include "common/ReplacementFile.h"
 #include "common/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace suite {
 
@@ -318,14 +318,12 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
             latin_ = false;
     }
 
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
-        return refuse(out.errorString());
-    const QByteArray bytes = serialize();
-    if (out.write(bytes) != bytes.size())
-        return refuse(out.errorString());
-    if (!out.commit())
-        return refuse(out.errorString());
+    QString why;
+    if (!replaceFileWith(path_, serialize(), &why)) {
+        if (error)
+            *error = QStringLiteral("[%1] %2 not written: %3").arg(section, key, why);
+        return false;
+    }
     return true;
 }
 

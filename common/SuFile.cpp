@@ -3,8 +3,6 @@
 
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -879,10 +877,11 @@ bool SuTraceWriter::write(const QByteArray& header, const std::vector<float>& sa
     while (done < total) {
         const qint64 w = out_.write(buf_.constData() + done, total - done);
         if (w <= 0) {
-            error_ = QStringLiteral("%1: cannot write trace %2 (%3)")
-                         .arg(name_)
-                         .arg(count_ + 1)
-                         .arg(out_.errorString());
+            error_ = dynamic_cast<const OutputDevice*>(&out_) ? out_.errorString()
+                                                              : QStringLiteral("%1: cannot write trace %2 (%3)")
+                                                                    .arg(name_)
+                                                                    .arg(count_ + 1)
+                                                                    .arg(out_.errorString());
             return false;
         }
         done += w;
@@ -894,76 +893,6 @@ bool SuTraceWriter::write(const QByteArray& header, const std::vector<float>& sa
 bool SuTraceWriter::write(const SuTrace& trace)
 {
     return write(trace.header, trace.samples);
-}
-
-// ---------------------------------------------------------------- rewrite
-
-namespace {
-
-// rewriteFile without the sync to disk: a temporary file beside the target,
-// renamed over it.
-bool replaceFile(const QString& target, const std::function<bool(QIODevice& out, QString& error)>& write,
-                 QString* error)
-{
-    const QFileInfo info(target);
-    QTemporaryFile out(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (!out.open()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot create a temporary file beside it (%2)").arg(target, out.errorString());
-        return false;
-    }
-    QString why;
-    if (!write(out, why)) {   // the temporary file goes with `out`
-        if (error)
-            *error = why.isEmpty() ? QStringLiteral("%1: not rewritten").arg(target) : why;
-        return false;
-    }
-    if (!out.flush()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot write (%2)").arg(target, out.errorString());
-        return false;
-    }
-    // a replaced file keeps its permissions; a new one gets the usual ones
-    out.setPermissions(info.exists() ? QFile::permissions(target)
-                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("%1: cannot replace the file (%2)")
-                         .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    out.setAutoRemove(false);   // it is the target now
-    return true;
-}
-
-} // namespace
-
-bool rewriteFile(const QString& target,
-                 const std::function<bool(QIODevice& out, QString& error)>& write,
-                 QString* error, RewriteSync sync)
-{
-    if (sync == RewriteSync::NoSync)
-        return replaceFile(target, write, error);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: cannot create a temporary file beside it (%2)")
-                         .arg(target, out.errorString());
-        return false;
-    }
-    QString why;
-    if (!write(out, why)) {
-        out.cancelWriting();
-        if (error)
-            *error = why.isEmpty() ? QStringLiteral("%1: not rewritten").arg(target) : why;
-        return false;
-    }
-    if (!out.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot replace the file (%2)").arg(target, out.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace suite

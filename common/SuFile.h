@@ -16,6 +16,8 @@
 // Big files are streamed with SuTraceReader / SuTraceWriter (one trace at a time
 // from any QIODevice, standard input and output included).
 
+#include "common/ReplacementFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -303,19 +305,5 @@ private:
     qint64 count_ = 0;
     QByteArray buf_;
 };
-
-// Whether rewriteFile waits for the new file to reach the disk before it
-// replaces the target (ToDisk), or only renames it (NoSync: much faster for
-// large outputs; the rename is still atomic, a crash of the machine may leave
-// the old file or an empty new one).
-enum class RewriteSync { ToDisk, NoSync };
-
-// Rewrites a whole file safely: `write` fills a temporary file beside `target`
-// (false + error text to abandon); the temporary file replaces `target` only
-// when everything succeeded, else it is removed and `target` is unchanged.
-// A replaced target keeps its permissions.
-bool rewriteFile(const QString& target,
-                 const std::function<bool(QIODevice& out, QString& error)>& write,
-                 QString* error = nullptr, RewriteSync sync = RewriteSync::ToDisk);
 
 } // namespace suite

@@ -57,7 +57,7 @@ HeaderRewrite rewrite(const QString& path,
             return r;
         }
         if (out.device().write(block.constData(), length) != length) {
-            r.error = QStringLiteral("%1: cannot be written (%2)").arg(path, out.device().errorString());
+            r.error = out.device().errorString();
             return r;
         }
     }
@@ -69,7 +69,7 @@ HeaderRewrite rewrite(const QString& path,
         }
         tail(bytes);
         if (out.device().write(bytes) != rest) {
-            r.error = QStringLiteral("%1: cannot be written (%2)").arg(path, out.device().errorString());
+            r.error = out.device().errorString();
             return r;
         }
     }

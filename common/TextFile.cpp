@@ -1,7 +1,8 @@
 #include "common/TextFile.h"
 
+#include "common/ReplacementFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace suite {
@@ -124,19 +125,7 @@ std::optional<QStringList> readTextLines(const QString& path, QString* error)
 
 bool writeTextFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: cannot write (%2)").arg(path, f.errorString());
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: cannot write (%2)").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    return replaceFileWith(path, text.toUtf8(), error);
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error, const QString& eol)

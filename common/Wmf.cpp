@@ -1,8 +1,7 @@
 #include "common/Wmf.h"
 
+#include "common/ReplacementFile.h"
 #include "common/TextFile.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -147,24 +146,7 @@ bool writePlaceableWmf(const QString& path, const QImage& image, int unitsPerInc
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return replaceFileWith(path, bytes, error);
 }
 
 // ---------------------------------------------------------------------------

@@ -50,104 +50,117 @@ const char* const kUsage =
 
 constexpr int kMarkByte = 208;
 
-// The sum of squares over a sliding window of a series, kept as a running sum in
-// double precision. With `Finite` false, NaN and infinite samples are counted
-// apart, so that they leave the window cleanly. The sum is taken afresh when its
-// rounding error could reach a noticeable part of it (after large samples have
-// left the window).
-template <bool Finite>
-class WindowSum {
-public:
-    explicit WindowSum(const float* x) : x_(x) {}
-
-    void add(std::size_t i) {
-        const double v = x_[i];
-        if (!Finite && !std::isfinite(v)) {
-            ++(std::isnan(v) ? nan_ : inf_);
-            return;
-        }
-        sum_ += v * v;  // a float's square is exact in double
-        err_ += kUnit * sum_;
-    }
-    void remove(std::size_t i) {
-        const double v = x_[i];
-        if (!Finite && !std::isfinite(v)) {
-            --(std::isnan(v) ? nan_ : inf_);
-            return;
-        }
-        err_ += kUnit * sum_;
-        sum_ -= v * v;
-    }
-    // Mean square of x[lo .. hi] divided by `divisor`, refreshed when needed.
-    double meanSquare(std::size_t lo, std::size_t hi, double divisor) {
-        if (err_ > kTolerance * sum_) refresh(lo, hi);
-        if (!Finite && nan_ > 0) return std::numeric_limits<double>::quiet_NaN();
-        if (!Finite && inf_ > 0) return std::numeric_limits<double>::infinity();
-        return sum_ / divisor;
-    }
-    void refresh(std::size_t lo, std::size_t hi) {
-        sum_ = 0;
-        for (std::size_t i = lo; i <= hi; ++i) {
-            const double v = x_[i];
-            if (Finite || std::isfinite(v)) sum_ += v * v;
-        }
-        err_ = 0;  // only the running updates since count
-    }
-
-private:
-    static constexpr double kUnit = std::numeric_limits<double>::epsilon();
-    static constexpr double kTolerance = 1e-10;
-    const float* x_;
-    double sum_ = 0, err_ = 0;
-    std::int64_t nan_ = 0, inf_ = 0;
-};
-
-// x / sqrt(meanSquare), 0 where the mean square is 0. In single precision where
-// the mean square is a normal float (ample for the result), else in double.
-float scaled(float x, double meanSquare) {
-    if (meanSquare == 0) return 0.0f;
-    if (meanSquare >= std::numeric_limits<float>::min() && meanSquare <= std::numeric_limits<float>::max())
-        return x / std::sqrt(static_cast<float>(meanSquare));
-    return static_cast<float>(x / std::sqrt(meanSquare));
+// AGC: every sample divided by the RMS of the window around it. Sample i < h
+// has the window x[0 .. i+h-1] (sample 0 the window x[0 .. h-1], applied to
+// x[h], as Seismic Unix does), a middle sample x[i-h .. i+h-1], a sample of the
+// last h the window x[i-h .. N-1]; the mean square divides the sum by h + i,
+// 2h, and the window's length less 1 there.
+//
+// The window sums are taken in double precision without a running sum (whose
+// rounding error would stay behind after large samples have left the window):
+// a middle window of length L = 2h starting at a, inside the block of L samples
+// [b, b+L) that holds a, is the sum of x[a .. b+L-1] (a suffix sum of that
+// block) and x[b+L .. a+L-1] (a prefix sum of the next block). Both sums hold
+// only samples of the window, so each is exact to a few units of rounding of
+// the window's own sum; the head and tail windows are prefix and suffix sums of
+// the trace. NaN and infinite samples need no care: a window holding a NaN sums
+// to NaN, one holding an infinity (and no NaN) to infinity.
+inline double square(float v) {
+    const double d = v;
+    return d * d;  // a float's square is exact in double
 }
 
-template <bool Finite>
-void agcWindows(const float* x, float* y, std::size_t N, std::size_t h) {
-    WindowSum<Finite> w(x);
-    w.refresh(0, h - 1);
-    // The first output takes sample h, as Seismic Unix does.
-    y[0] = scaled(x[h], w.meanSquare(0, h - 1, static_cast<double>(h)));
-    std::size_t i = 1;
-    for (; i < h; ++i) {  // window x[0 .. i+h-1]
-        w.add(i + h - 1);
-        y[i] = scaled(x[i], w.meanSquare(0, i + h - 1, static_cast<double>(h + i)));
+// y[k] = x[k] / sqrt(sum[k] / divisor[k]) for k < n, 0 where the sum is 0; in
+// double precision, rounded once to float. Built also for wider vector units,
+// picked at run time where the processor has them.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void agcScale(const float* x, const double* sum, const double* divisor, float* y, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const double q = x[k] / std::sqrt(sum[k] / divisor[k]);
+        y[k] = static_cast<float>(sum[k] == 0 ? 0.0 : q);
     }
-    const double full = static_cast<double>(2 * h);
-    for (; i < N - h; ++i) {  // window x[i-h .. i+h-1]
-        w.add(i + h - 1);
-        if (i > h) w.remove(i - h - 1);
-        y[i] = scaled(x[i], w.meanSquare(i - h, i + h - 1, full));
-    }
-    for (; i < N; ++i) {  // window x[i-h .. N-1], divided by its length less 1
-        if (i + h - 1 < N) w.add(i + h - 1);
-        if (i > h) w.remove(i - h - 1);
-        y[i] = scaled(x[i], w.meanSquare(i - h, N - 1, static_cast<double>(N - i + h - 1)));
+}
+// The same with one divisor for all.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void agcScale(const float* x, const double* sum, double divisor, float* y, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const double q = x[k] / std::sqrt(sum[k] / divisor);
+        y[k] = static_cast<float>(sum[k] == 0 ? 0.0 : q);
     }
 }
 
-// AGC of x[0 .. N) into y with half window h (N >= 2h).
-void agcSeries(const float* x, float* y, std::size_t N, std::size_t h) {
+// AGC of x[0 .. N) into y with half window h (N >= 2h). buf is scratch room.
+void agcSeries(const float* x, float* y, std::size_t N, std::size_t h, std::vector<double>& buf) {
     if (h == 0) {
         std::fill(y, y + N, 0.0f);
         return;
     }
-    bool finite = true;
-    for (std::size_t i = 0; i < N; ++i) finite &= std::isfinite(x[i]);
-    if (finite) agcWindows<true>(x, y, N, h);
-    else agcWindows<false>(x, y, N, h);
+    const std::size_t L = 2 * h;
+    buf.resize(4 * L);
+    double* sum = buf.data();
+    double* divisor = sum + L;
+
+    // Head and tail, side by side: prefix sums of the trace (sample i < h takes
+    // x[0 .. i+h-1]) and suffix sums (sample N - h + k takes x[N-L+k .. N-1]).
+    double* tail = sum + 3 * L;
+    double p = 0, q = 0;
+    for (std::size_t j = 0; j + 1 < h; ++j) {
+        p += square(x[j]);
+        q += square(x[N - 1 - j]);
+    }
+    q += square(x[N - h]);
+    for (std::size_t i = 0; i < h; ++i) {
+        p += square(x[i + h - 1]);
+        sum[i] = p;
+        q += square(x[N - h - 1 - i]);
+        tail[h - 1 - i] = q;
+    }
+    for (std::size_t i = 0; i < h; ++i) divisor[i] = static_cast<double>(h + i);
+    agcScale(x, sum, divisor, y, h);
+    y[0] = sum[0] == 0 ? 0.0f : static_cast<float>(x[h] / std::sqrt(sum[0] / static_cast<double>(h)));
+
+    // Middle: window starts a in [0, N - L), block by block. The suffix sums of
+    // the next block are taken in the same loop as the prefix sums of the
+    // current one's windows: two independent running sums side by side.
+    const std::size_t starts = N - L;
+    double* next = sum + 2 * L;
+    if (starts > 0) {
+        double q = 0;
+        for (std::size_t t = L; t-- > 0;) {
+            q += square(x[t]);
+            next[t] = q;
+        }
+    }
+    for (std::size_t b = 0; b < starts; b += L) {
+        std::swap(sum, next);
+        double r = 0;
+        if (b + L < starts) {  // a whole block, and a next one
+            const float* ahead = x + b + L;
+            double q = 0;
+            for (std::size_t t = 0; t + 1 < L; ++t) {
+                r += square(ahead[t]);
+                sum[t + 1] += r;
+                q += square(ahead[L - 1 - t]);
+                next[L - 1 - t] = q;
+            }
+            next[0] = q + square(ahead[0]);
+            agcScale(x + b + h, sum, static_cast<double>(L), y + b + h, L);
+        } else {
+            const std::size_t n = starts - b;
+            for (std::size_t t = 1; t < n; ++t) {
+                r += square(x[b + L + t - 1]);
+                sum[t] += r;
+            }
+            agcScale(x + b + h, sum, static_cast<double>(L), y + b + h, n);
+        }
+    }
+
+    for (std::size_t k = 0; k < h; ++k) divisor[k] = static_cast<double>(L - 1 - k);  // N - i + h - 1
+    agcScale(x + N - h, tail, divisor, y + N - h, h);
 }
 
 // Divides y[0 .. N) by its RMS unless that is 0.
+__attribute__((target_clones("avx512f", "avx2", "default")))
 void balance(float* y, std::size_t N) {
     double part[4] = {0, 0, 0, 0};
     std::size_t i = 0;
@@ -163,10 +176,11 @@ void balance(float* y, std::size_t N) {
 struct Gain {
     bool agc = false, pbal = false;
     std::size_t half = 0;  // h of the AGC window
+    mutable std::vector<double> windowSums;  // scratch room of the AGC
 
     // y from x (both N samples, not overlapping).
     void apply(const float* x, float* y, std::size_t N) const {
-        if (agc) agcSeries(x, y, N, half);
+        if (agc) agcSeries(x, y, N, half, windowSums);
         else std::copy(x, x + N, y);
         if (pbal) balance(y, N);
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the SU stand-in modules against cat on a ~49 MB SU file, file to file, and
-# prints each module's ratio to cat (limits: sushw 4.8, suwind 2.8, susort 9.3,
-# segyclean 2.8, sufilter 10, sugain 5; suresamp to half the interval, no limit).
+# prints each module's ratio to cat (limits: sushw 2, suwind 1.6, susort 4.5,
+# segyclean 2, sufilter 10, sugain 5; suresamp to half the interval, no limit).
 # Then suxcor with a 500-sample sweep on a ~49 MB file of 4000-sample traces
 # against cat on that file (limit 15), and segyread on a 165 MB big-endian
 # format-1 (IBM) SEG-Y file of 20,000 traces of 2,000 samples: its ratio to cat, and
@@ -119,7 +119,7 @@ fi
 took[ibm]=$("$TOOLS/bench_segy" convert big.sgy)
 
 printf '%-20s %10s %8s %8s\n' "command" "seconds" "ratio" "limit"
-declare -A limit=([sushw]=4.8 [suwind]=2.8 ["suwind (time gate)"]=- [susort]=9.3 [segyclean]=2.8
+declare -A limit=([sushw]=2 [suwind]=1.6 ["suwind (time gate)"]=- [susort]=4.5 [segyclean]=2
                   [cat]=- [sufilter]=10 [sugain]=5 ["sugain (long window)"]=5 ["sugain (panel)"]=-
                   [suresamp]=- ["cat (4000)"]=- [suxcor]=15 ["cat (SEG-Y)"]=- [segyread]=-)
 fail=0

@@ -21,9 +21,9 @@ PendingOutput::~PendingOutput() = default;
 bool PendingOutput::create(const QString& target, bool copyTarget, QString* error)
 {
     file_ = std::make_unique<suite::ReplacementFile>(target);
-    if (!file_->open(error))
+    if (!file_->openForProgram(error))
         return false;
-    if (copyTarget) {
+    if (copyTarget && !file_->isStream()) {   // a FIFO or device only takes what follows
         QFile in(target);
         if (!in.open(QIODevice::ReadOnly)) {
             if (error)
@@ -36,7 +36,7 @@ bool PendingOutput::create(const QString& target, bool copyTarget, QString* erro
     // The scripts write and append through the name: nothing may wait in a buffer.
     if (!file_->device().flush()) {
         if (error)
-            *error = QStringLiteral("%1: cannot be written (%2)").arg(target, file_->device().errorString());
+            *error = file_->device().errorString();
         return false;
     }
     return true;
@@ -44,7 +44,7 @@ bool PendingOutput::create(const QString& target, bool copyTarget, QString* erro
 
 QString PendingOutput::path() const
 {
-    return file_ ? file_->device().fileName() : QString();
+    return file_ ? file_->path() : QString();
 }
 
 qint64 PendingOutput::size() const

@@ -7,6 +7,7 @@
 #include "common/FileHelpers.h"
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 #include "conversion/hub/Global.h"
 
 #include <QCloseEvent>
@@ -194,7 +195,6 @@ void Dolang::Make_SEGY()
     const QString folder = state().Work_Folder;
     const QString header = folder + QStringLiteral("header2.tmp");
     const QString script = folder + QStringLiteral("sgy.sh");
-    const QString part = target + QStringLiteral(".part");
     state().Trace_Float.assign(900, 0.0f);
     QString error;
     {
@@ -202,18 +202,21 @@ void Dolang::Make_SEGY()
         if (!h.open(QIODevice::WriteOnly) || h.write(QByteArray(3600, '\0')) != 3600)
             error = QStringLiteral("%1: cannot write (%2)").arg(header, h.errorString());
     }
+    // the concatenation goes to a temporary file beside the target, which replaces it on success
+    suite::ReplacementFile part(target);
+    if (error.isEmpty())
+        part.openForProgram(&error);
     suite::BatchScript batch;
-    batch.concat({header, su}, part);
+    batch.concat({header, su}, part.path());
     if (error.isEmpty())
         batch.write(script, &error);
     if (error.isEmpty()) {
         const suite::BatchResult r = hub_.runner().runAndWait(script, suite::programFolder());
         if (!r.ok())
             error = r.describe();
-        else if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
-            error = QStringLiteral("%1: cannot write").arg(target);
+        else
+            part.commit(&error);
     }
-    QFile::remove(part);
     if (error.isEmpty())
         prompts().message(kApplicationTitle, QStringLiteral("SGY conversion OK ") + target);
     else

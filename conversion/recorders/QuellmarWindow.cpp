@@ -3,6 +3,7 @@
 
 #include "common/FileHelpers.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 #include "common/SuFile.h"
 #include "conversion/hub/RunBatch.h"
 
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryFile>
 
 #include <cstdio>
 
@@ -101,35 +101,29 @@ void Quellmar::Command3_Click()
         problem(output + QStringLiteral(": a folder, not a file"));
         return;
     }
-    const bool existed = suite::FileExists(output);
-    if (existed && !prompts().yes(kMessageTitle, QStringLiteral("Outfile name already exists, kill this file ?")))
+    if (suite::FileExists(output) && !prompts().yes(kMessageTitle, QStringLiteral("Outfile name already exists, kill this file ?")))
         return;
 
-    // quellmar writes a temporary file beside the output, renamed over it on success
-    const QFileInfo target(output);
-    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!part.open()) {
-        problem(output + QStringLiteral(": cannot write (") + part.errorString() + QLatin1Char(')'));
+    // quellmar writes a temporary file beside the output, which replaces it on success
+    suite::ReplacementFile part(output);
+    QString error;
+    if (!part.openForProgram(&error)) {
+        problem(error);
         return;
     }
-    part.close();
-    const suite::BatchResult r = Run_Quellmar(hub_, record, part.fileName(), Check1->isChecked());
+    const suite::BatchResult r = Run_Quellmar(hub_, record, part.path(), Check1->isChecked());
     if (!r.ok()) {
         problem(r.describe());
         return;
     }
-    if (!wholeSuTraces(part.fileName())) {
+    if (!wholeSuTraces(part.path())) {
         problem(record + QStringLiteral(": quellmar wrote no whole SU traces"));
         return;
     }
-    QFile::setPermissions(part.fileName(), existed ? QFile::permissions(output)
-                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                         | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(output).constData()) != 0) {
-        problem(output + QStringLiteral(": cannot write"));
+    if (!part.commit(&error)) {
+        problem(error);
         return;
     }
-    part.setAutoRemove(false);   // it is the output now
     prompts().message(kMessageTitle, QStringLiteral(" Conversion OK"), suite::Icon::Information);
 }
 

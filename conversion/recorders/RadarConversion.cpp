@@ -47,7 +47,7 @@ public:
     bool flush()
     {
         if (!chunk_.isEmpty() && out_.write(chunk_) != chunk_.size()) {
-            error_ = QStringLiteral("%1: cannot write (%2)").arg(name_, out_.errorString());
+            error_ = suite::writeFailure(out_, name_);
             return false;
         }
         chunk_.truncate(0);

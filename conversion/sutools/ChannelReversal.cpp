@@ -115,7 +115,7 @@ ReversalResult reverseChannels(const QString& path, const ReversalRange& q, cons
             std::swap_ranges(pa, pa + sampleBytes, pb);
         }
         if (out.device().write(shot.constData(), present) != present) {
-            r.error = QStringLiteral("%1 cannot be written (%2)").arg(path, out.device().errorString());
+            r.error = out.device().errorString();
             return r;
         }
         if (progress)

@@ -81,7 +81,7 @@ CombineResult combineFiles(const CombineRequest& q, const Progress& progress)
             }
         }
         if (out.device().write(a.constData(), bytes) != bytes) {
-            r.error = QStringLiteral("%1 cannot be written (%2)").arg(q.output, out.device().errorString());
+            r.error = out.device().errorString();
             return r;
         }
         if (progress)

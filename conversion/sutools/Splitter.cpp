@@ -63,8 +63,9 @@ SplitResult splitFile(const QString& source, qint64 pieceBytes, const SplitHooks
     }
     r.sourceBytes = in.size();
     r.pieces = pieceCount(r.sourceBytes, pieceBytes);
+    QStringList made;   // the files the pieces went to (not FIFOs or devices)
     const auto undo = [&] {
-        for (const QString& p : r.written)
+        for (const QString& p : made)
             QFile::remove(p);
         r.written.clear();
     };
@@ -80,12 +81,13 @@ SplitResult splitFile(const QString& source, qint64 pieceBytes, const SplitHooks
         suite::ReplacementFile out(piece);
         QString why;
         if (!out.open(&why) || !suite::copyBytes(in, out.device(), bytes, &why) || !out.commit(&why)) {
-            r.error = QStringLiteral("The piece %1 cannot be written (%2); the pieces of this split have been removed")
-                          .arg(piece, why);
+            r.error = why + QStringLiteral(" The pieces of this split have been removed.");
             undo();
             return r;
         }
         r.written << piece;
+        if (!out.isStream())
+            made << out.destination();
     }
     r.ok = true;
     return r;

@@ -87,7 +87,7 @@ bool joinChannel(const StackRun& run, const QByteArray& firstHeader, const QStri
     suite::putInt16LE(header, suite::su::Ns, qint16(run.joinedSamples()));
     suite::putInt16LE(header, suite::su::Dt, qint16(run.dt));
     if (out.write(header) != header.size()) {
-        error = QStringLiteral("%1 cannot be written").arg(run.output);
+        error = out.errorString();
         return false;
     }
     const qint64 keptBytes = 4 * qint64(run.kept());
@@ -107,7 +107,7 @@ bool joinChannel(const StackRun& run, const QByteArray& firstHeader, const QStri
             return false;
         }
         if (out.write(samples) != keptBytes) {
-            error = QStringLiteral("%1 cannot be written").arg(run.output);
+            error = out.errorString();
             return false;
         }
         offset += suite::suTraceLength(ns);

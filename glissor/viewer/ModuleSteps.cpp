@@ -3,12 +3,12 @@
 #include "common/BatchScript.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 #include "common/SuFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <cstdio>
@@ -133,20 +133,17 @@ bool ModuleSteps::run(const QString& scriptName, const QString& suffix, const QS
                          Icon::Critical);
         return false;
     }
-    // a fresh name beside the output for the module to write
-    QString temp;
+    // the module writes a fresh file beside the output, which replaces the
+    // output once it holds what was expected
+    suite::ReplacementFile result(output);
     {
-        QTemporaryFile t(output + QStringLiteral(".XXXXXX.tmp"));
-        t.setAutoRemove(false);
-        if (!t.open()) {
-            prompts_.message(kViewerTitle,
-                             QStringLiteral("No file can be written beside ") + output + QStringLiteral(": ")
-                                 + t.errorString(),
-                             Icon::Critical);
+        QString error;
+        if (!result.openForProgram(&error)) {
+            prompts_.message(kViewerTitle, error, Icon::Critical);
             return false;
         }
-        temp = t.fileName();
     }
+    const QString temp = result.path();
     suite::ModuleCall call(module);
     call.input(input).output(temp);
     for (const auto& [k, v] : params)
@@ -156,7 +153,6 @@ bool ModuleSteps::run(const QString& scriptName, const QString& suffix, const QS
     lastScript_ = QDir(folder_).filePath(scriptName);
     QString error;
     if (!script.write(lastScript_, &error)) {
-        QFile::remove(temp);
         prompts_.message(kViewerTitle, error, Icon::Critical);
         return false;
     }
@@ -190,16 +186,15 @@ bool ModuleSteps::run(const QString& scriptName, const QString& suffix, const QS
                           .arg(out->fileSize / suite::suTraceLength(out->ns))
                           .arg(wholeInput);
     }
-    if (problem.isEmpty()
-        && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(output).constData()) != 0)
-        problem = QStringLiteral("%1 cannot replace %2").arg(temp, output);
+    if (problem.isEmpty())
+        result.commit(&problem);
     if (!problem.isEmpty()) {
-        QFile::remove(temp);
         prompts_.message(kViewerTitle, problem, Icon::Critical);
         return false;
     }
     prompts_.message(kViewerTitle, QStringLiteral("Now, you can display the new SU file"), Icon::Information);
-    st_.SU_Path = output;
+    if (!result.isStream())   // a pipe's data is gone to its reader: there is nothing to display
+        st_.SU_Path = output;
     return true;
 }
 

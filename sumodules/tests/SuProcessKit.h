@@ -54,15 +54,22 @@ struct Result {
 
 // Runs one module in the folder with standard input from the file `in` (or an empty
 // pipe when `in` is empty) and returns its exit status, output and error text.
-inline Result runModule(const Folder& dir, const QString& module, const QStringList& args,
-                 const QString& in) {
-    QProcess p;
+// Starts one module in the folder with standard input from the file `in` (or an
+// empty pipe when `in` is empty).
+inline void startModule(QProcess& p, const Folder& dir, const QString& module, const QStringList& args,
+                        const QString& in) {
     p.setProgram(kBin + "/" + module);
     p.setArguments(args);
     p.setWorkingDirectory(dir.path(""));
     if (!in.isEmpty()) p.setStandardInputFile(dir.path(in));
     p.start();
     if (in.isEmpty()) p.closeWriteChannel();
+}
+
+inline Result runModule(const Folder& dir, const QString& module, const QStringList& args,
+                 const QString& in) {
+    QProcess p;
+    startModule(p, dir, module, args, in);
     p.waitForFinished(60000);
     Result r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;

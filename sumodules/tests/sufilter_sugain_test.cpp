@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <random>
 #include <string>
@@ -510,6 +511,36 @@ TEST(SuGain, AgreesWithSumsTakenAfreshOverAWideRange) {
             }
         }
     }
+}
+
+TEST(SuGain, NanAndInfiniteSamplesReachOnlyTheirOwnWindows) {
+    // A NaN makes every window that holds it NaN, an infinity (without a NaN)
+    // scales its windows' samples to 0; windows on either side are as if
+    // neither were there. Windows of 20 samples: several blocks of sums, the
+    // NaN in one, the infinity across two.
+    std::vector<float> t = randomTrace(300, 31, 5.0);
+    t[95] = std::numeric_limits<float>::quiet_NaN();
+    t[160] = std::numeric_limits<float>::infinity();
+    t[161] = -std::numeric_limits<float>::infinity();
+    Work w;
+    w.writeTraces("in.su", {t}, 1000);
+    const Outcome r = w.module("sugain", {"agc=1", "wagc=0.02"}, "in.su");
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const auto got = samplesOf(r.out).at(0);
+    const auto want = agcReference(t, 10);
+    ASSERT_EQ(got.size(), want.size());
+    int nans = 0, zeros = 0;
+    for (std::size_t j = 0; j < got.size(); ++j) {
+        if (std::isnan(want[j])) {
+            EXPECT_TRUE(std::isnan(got[j])) << "sample " << j;
+            ++nans;
+        } else {
+            ASSERT_NEAR(got[j], want[j], 1e-4 * std::max(1.0, std::fabs(want[j]))) << "sample " << j;
+            zeros += (j >= 151 && j <= 170 && got[j] == 0);
+        }
+    }
+    EXPECT_EQ(nans, 20 + 2);  // the windows of samples 86 .. 105, and the infinities themselves
+    EXPECT_EQ(zeros, 18);
 }
 
 TEST(SuGain, RefusesBadParametersAndInput) {

@@ -43,12 +43,7 @@ std::string readFifoDuring(const Folder& dir, const QString& fifo, const QString
     const int fd = ::open(dir.path(fifo).toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
     EXPECT_GE(fd, 0);
     QProcess p;
-    p.setProgram(kBin + "/" + module);
-    p.setArguments(args);
-    p.setWorkingDirectory(dir.path(""));
-    if (!in.isEmpty()) p.setStandardInputFile(dir.path(in));
-    p.start();
-    if (in.isEmpty()) p.closeWriteChannel();
+    startModule(p, dir, module, args, in);
     std::string got;
     char buf[4096];
     QElapsedTimer clock;

@@ -5,6 +5,7 @@
 #include "common/PictureBox.h"
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 #include "common/SuFile.h"
 #include "tellurix/project/FieldRecordHeaders.h"
 #include "tellurix/project/FieldScreen.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTemporaryFile>
 
 #include <cstdint>
 #include <cstdio>
@@ -300,20 +300,16 @@ bool FieldRecord::removeDelay(const QString& F, int delrtMs, int ns, int dtMicro
         return failed(QStringLiteral("the copy of the record"),
                       C + QStringLiteral(" could not be written."));
 
-    // The batch writes a temporary file beside F.
-    const QFileInfo fi(F);
-    QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                       QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(false);
-    if (!tmp.open()) {
+    // The batch writes a temporary file beside F (beside the file F links to).
+    suite::ReplacementFile result(F);
+    QString opening;
+    if (!result.openForProgram(&opening)) {
         QFile::remove(C);
-        return failed(QStringLiteral("creating a temporary file beside the record"),
-                      tmp.errorString());
+        return failed(QStringLiteral("creating a temporary file beside the record"), opening);
     }
-    const QString T = tmp.fileName();
-    tmp.close();
+    const QString T = result.path();
     auto cleanUp = [&] {
-        QFile::remove(T);
+        result.discard();
         QFile::remove(C);
     };
 
@@ -346,11 +342,9 @@ bool FieldRecord::removeDelay(const QString& F, int delrtMs, int ns, int dtMicro
     }
 
     // Success: the result replaces F (same permissions), C keeps the untouched record.
-    QFile::setPermissions(T, QFile::permissions(F));
-    if (std::rename(QFile::encodeName(T).constData(), QFile::encodeName(F).constData()) != 0) {
+    if (!result.commit(&why)) {
         cleanUp();
-        return failed(QStringLiteral("replacing the record"),
-                      QStringLiteral("the result could not be moved to ") + F);
+        return failed(QStringLiteral("replacing the record"), why);
     }
     // 5.
     prompts_.message(title, F + QStringLiteral(" has been recorded"), Icon::Information);

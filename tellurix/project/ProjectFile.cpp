@@ -2,13 +2,13 @@
 
 #include "common/GridCsv.h"
 #include "common/NumberText.h"
+#include "common/ReplacementFile.h"
 #include "common/SuFile.h"
 #include "common/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -172,26 +172,8 @@ bool copyReplacing(const QString& src, const QString& dst, QString* error)
             *error = src + QStringLiteral(": ") + in.errorString();
         return false;
     }
-    QSaveFile out(dst);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = dst + QStringLiteral(": ") + out.errorString();
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (out.write(block) != block.size())
-            break;
-    }
-    if (in.error() != QFileDevice::NoError || !out.commit()) {
-        if (error)
-            *error = dst + QStringLiteral(": ") + out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    return true;
+    suite::ReplacementFile out(dst, suite::ReplacementFile::Sync::ToDisk);
+    return out.open(error) && suite::copyBytes(in, out.device(), -1, error) && out.commit(error);
 }
 
 bool Semicolons_To_Commas(const QString& path)

@@ -6,6 +6,7 @@
 #include "common/NumberText.h"
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 #include "common/SuFile.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -250,20 +250,20 @@ SumResult makeSums(const ComponentFiles& files) {
     }
 
     const std::array<QString, 3> outPaths{files.s, files.s1, files.s2};
-    std::array<std::unique_ptr<QSaveFile>, 3> outs;
+    std::array<std::unique_ptr<suite::ReplacementFile>, 3> outs;
     std::array<std::unique_ptr<suite::SuTraceWriter>, 3> writers;
     auto abandon = [&](const QString& why) {
         for (auto& o : outs)
-            if (o) o->cancelWriting();
+            if (o) o->discard();
         r.error = why;
         return r;
     };
     for (std::size_t k = 0; k < outs.size(); ++k) {
-        outs[k] = std::make_unique<QSaveFile>(outPaths[k]);
-        if (!outs[k]->open(QIODevice::WriteOnly))
-            return abandon(QStringLiteral("%1 cannot be written (%2).")
-                               .arg(outPaths[k], outs[k]->errorString()));
-        writers[k] = std::make_unique<suite::SuTraceWriter>(*outs[k], outPaths[k]);
+        outs[k] = std::make_unique<suite::ReplacementFile>(outPaths[k], suite::ReplacementFile::Sync::ToDisk);
+        QString why;
+        if (!outs[k]->open(&why))
+            return abandon(why);
+        writers[k] = std::make_unique<suite::SuTraceWriter>(outs[k]->device(), outPaths[k]);
     }
 
     const std::size_t n = static_cast<std::size_t>(r.ns);
@@ -295,11 +295,11 @@ SumResult makeSums(const ComponentFiles& files) {
             if (!writers[k]->write(*header, sum[k])) return abandon(writers[k]->errorString());
     }
     for (std::size_t k = 0; k < outs.size(); ++k) {
-        if (!outs[k]->commit()) {
-            const QString why = QStringLiteral("%1 cannot be written (%2).")
-                                    .arg(outPaths[k], outs[k]->errorString());
-            for (std::size_t m = k + 1; m < outs.size(); ++m) outs[m]->cancelWriting();
-            for (std::size_t m = 0; m < k; ++m) QFile::remove(outPaths[m]);
+        QString why;
+        if (!outs[k]->commit(&why)) {
+            for (std::size_t m = k + 1; m < outs.size(); ++m) outs[m]->discard();
+            for (std::size_t m = 0; m < k; ++m)
+                if (!outs[m]->isStream()) QFile::remove(outs[m]->destination());
             r.error = why;
             return r;
         }

@@ -1,9 +1,9 @@
 #include "tellurix/screens/ViewOptions.h"
 
 #include "common/NumberText.h"
+#include "common/ReplacementFile.h"
 
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -55,17 +55,15 @@ bool writeBmp(const QImage& image, const QString& path, QString* error)
     };
     if (image.isNull())
         return fail(QStringLiteral("the screen holds no picture"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    QImageWriter writer(&file, QByteArrayLiteral("bmp"));
-    if (!writer.write(image)) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
+    suite::ReplacementFile file(path, suite::ReplacementFile::Sync::ToDisk);
+    QString why;
+    if (!file.open(&why))
         return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    QImageWriter writer(&file.device(), QByteArrayLiteral("bmp"));
+    if (!writer.write(image))
+        return fail(file.device().errorNumber() != 0 ? file.device().errorString() : writer.errorString());
+    if (!file.commit(&why))
+        return fail(why);
     return true;
 }
 

@@ -4,10 +4,12 @@
 #include "common/BatchScript.h"
 #include "common/FileHelpers.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 #include "common/SuFile.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 
 namespace tlx {
@@ -116,33 +118,46 @@ void RecordReversal::Inverse_SU_Click()
     st_.SU_ntr = static_cast<int32_t>(negated.traces);
     st_.SU_Trace_Pos = (negated.traces - 1) * suite::suTraceLength(negated.ns);
 
-    suite::BatchScript script(folders_.modules());
-    script.remove(output);
-    script.module(suite::ModuleCall(QStringLiteral("susort"))
-                      .input(path)
-                      .output(output)
-                      .arg(QStringLiteral("fldr"))
-                      .arg(QStringLiteral("tracf")));
-    suite::BatchResult result;
-    const QString batch = scriptPath();
-    if (!script.write(batch, &error)) {
-        result.script = batch;
-        result.startError = error;
+    // susort writes a temporary file beside the output, which replaces it
+    // only after a successful run.
+    suite::ReplacementFile sorted(output);
+    QString why;   // why there is no reversed file
+    if (!sorted.openForProgram(&error)) {
+        why = error;
     } else {
-        suite::BatchRunner runner;
-        result = runner.runAndWait(batch, folders_.scripts(), batchTimeoutMs);
+        suite::BatchScript script(folders_.modules());
+        script.module(suite::ModuleCall(QStringLiteral("susort"))
+                          .input(path)
+                          .output(sorted.path())
+                          .arg(QStringLiteral("fldr"))
+                          .arg(QStringLiteral("tracf")));
+        suite::BatchResult result;
+        const QString batch = scriptPath();
+        if (!script.write(batch, &error)) {
+            result.script = batch;
+            result.startError = error;
+        } else {
+            suite::BatchRunner runner;
+            result = runner.runAndWait(batch, folders_.scripts(), batchTimeoutMs);
+        }
+        if (!result.ok())
+            why = result.describe();
+        else if (!sorted.commit(&error))
+            why = error;
     }
-    if (result.ok() && suite::FileExists(output) == 1) {
+    if (why.isEmpty()) {
         st_.Raw_SU_File = path;
         prompts_.message(title, output + QStringLiteral(" has been reversed, from deepest shot to surface shot"),
                          Icon::Information, Buttons::Ok);
         return;
     }
-    // The sort failed: its partial output goes, the record numbers go back to
-    // what they were.
-    QFile::remove(output);
+    // The sort failed: an output of an earlier run must not pass for this
+    // one's (a link or pipe the user put there stays); the record numbers go
+    // back to what they were.
+    sorted.discard();
+    if (const QFileInfo left(output); left.isFile() && !left.isSymLink())
+        QFile::remove(output);
     const tools::HeaderRewrite restored = negateRecordNumbers(path);
-    QString why = result.describe();
     if (!restored.ok)
         why += lb + QStringLiteral("The record numbers could not be restored; the original is kept in ") +
                backup + lb + restored.error;

@@ -5,6 +5,7 @@
 #include "common/FileHelpers.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 
 #include <QAction>
 #include <QFile>
@@ -80,17 +81,21 @@ void TraceExtraction::Extracted_Click()
     const QString title = st_.Program_Title;
     const QString notRecorded = output + QStringLiteral(" has NOT been recorded");
 
-    // An output left by an earlier run is removed first, so that a failed run
-    // never leaves an old file looking new.
+    // suwind writes a temporary file beside the output, which replaces it
+    // only after a successful run.
+    suite::ReplacementFile result(output);
+    QString error;
+    if (!result.openForProgram(&error)) {
+        prompts_.message(title, notRecorded + st_.Line_Break + error, Icon::Critical, Buttons::Ok);
+        return;
+    }
     suite::BatchScript script(folders_.modules());
-    script.remove(output);
     script.module(suite::ModuleCall(QStringLiteral("suwind"))
                       .input(*input)
-                      .output(output)
+                      .output(result.path())
                       .param(QStringLiteral("key"), QStringLiteral("tracf"))
                       .param(QStringLiteral("min"), *first)
                       .param(QStringLiteral("max"), *last));
-    QString error;
     const QString path = scriptPath();
     if (!script.write(path, &error)) {
         prompts_.message(title, notRecorded + st_.Line_Break + error, Icon::Critical, Buttons::Ok);
@@ -100,24 +105,28 @@ void TraceExtraction::Extracted_Click()
     tools::BusyGuard busy(st_);
     suite::BatchRunner runner;
     const suite::BatchResult r = runner.runAndWait(path, folders_.scripts(), batchTimeoutMs);
-    if (r.ok() && suite::FileExists(output) == 1 && QFileInfo(output).size() > 0)
+    const qint64 extracted = r.ok() ? QFileInfo(result.path()).size() : 0;
+    if (r.ok() && extracted > 0 && result.commit(&error)) {
         prompts_.message(title, output + QStringLiteral(" has been recorded"), Icon::Information,
                          Buttons::Ok);
-    else if (r.ok() && suite::FileExists(output) == 1) {
-        // suwind ended well but copied no trace: no channel of the file lies
-        // in the range. An empty file is no extraction.
-        QFile::remove(output);
-        prompts_.message(title,
-                         notRecorded + st_.Line_Break
-                             + QStringLiteral("No trace of %1 has a channel number (tracf) from %2 to %3.")
-                                   .arg(*input, suite::plainNumberText(*first),
-                                        suite::plainNumberText(*last)),
-                         Icon::Information, Buttons::Ok);
     } else {
-        // Whatever the failed run left under the output name is not a result.
-        QFile::remove(output);
-        prompts_.message(title, notRecorded + st_.Line_Break + r.describe(), Icon::Critical,
-                         Buttons::Ok);
+        // An output of an earlier run must not pass for this one's (a link or
+        // pipe the user put there stays).
+        result.discard();
+        if (const QFileInfo left(output); left.isFile() && !left.isSymLink())
+            QFile::remove(output);
+        if (r.ok() && extracted == 0)
+            // suwind ended well but copied no trace: no channel of the file lies
+            // in the range. An empty file is no extraction.
+            prompts_.message(title,
+                             notRecorded + st_.Line_Break
+                                 + QStringLiteral("No trace of %1 has a channel number (tracf) from %2 to %3.")
+                                       .arg(*input, suite::plainNumberText(*first),
+                                            suite::plainNumberText(*last)),
+                             Icon::Information, Buttons::Ok);
+        else
+            prompts_.message(title, notRecorded + st_.Line_Break + (r.ok() ? error : r.describe()),
+                             Icon::Critical, Buttons::Ok);
     }
 }
 

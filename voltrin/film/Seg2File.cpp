@@ -1,13 +1,13 @@
 #include "voltrin/film/Seg2File.h"
 
 #include "common/NumberText.h"
+#include "common/ReplacementFile.h"
 #include "common/TextFile.h"
 #include "voltrin/film/FilmSamples.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QtEndian>
 
@@ -395,16 +395,8 @@ SaveResult SaveSeg2Film(Seg2Film& film, const QString& filmPath, const QString& 
     const QFileDevice::Permissions before = inPlace ? modeOf(target) : QFileDevice::Permissions();
     if (inPlace && filmReadOnly)
         QFile::setPermissions(target, before | QFileDevice::WriteOwner);
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    bool ok = out.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = out.write(bytes) == bytes.size();
-    if (ok)
-        ok = out.commit();
-    else
-        out.cancelWriting();
-    const QString why = out.errorString();
+    QString why;
+    const bool ok = suite::replaceFileWith(target, bytes, &why);
     if (inPlace && filmReadOnly)
         QFile::setPermissions(target, before);
     if (!ok) {

@@ -73,7 +73,7 @@ Result writeLists(Global_State& g, const QString& suPath, qint64 traces, qint16 
         for (qint64 t = first; t < end; ++t)
             text += listLine(t - first + 1, words[size_t(t)], seconds).toLatin1();
         if (out.device().write(text) != text.size()) {
-            r.error = QStringLiteral("%1: cannot be written (%2)").arg(name, out.device().errorString());
+            r.error = out.device().errorString();
             return r;
         }
         if (!out.commit(&r.error))

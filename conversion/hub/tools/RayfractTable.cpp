@@ -130,7 +130,7 @@ Result writeTable(Global_State& g, const QString& suPath, const QString& output,
     if (!out.open(&r.error))
         return r;
     if (out.device().write(text) != text.size()) {
-        r.error = QStringLiteral("%1: cannot be written (%2)").arg(output, out.device().errorString());
+        r.error = out.device().errorString();
         return r;
     }
     const fbp::EditResult marked = fbp::writeFirstBreaks(suPath, marks);

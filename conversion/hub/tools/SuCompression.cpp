@@ -179,10 +179,7 @@ Result convertTraces(Global_State& g, const QString& input, const QString& outpu
         std::memcpy(converted.data(), block.constData(), suite::su::HeaderBytes);
         convert(block.constData() + suite::su::HeaderBytes, converted.data() + suite::su::HeaderBytes);
         if (out.device().write(converted.constData(), outLength) != outLength) {
-            r.error = QStringLiteral("%1: cannot be written at trace %2 (%3)")
-                          .arg(output)
-                          .arg(k)
-                          .arg(out.device().errorString());
+            r.error = out.device().errorString();
             return r;
         }
     }

@@ -109,7 +109,7 @@ public:
         if (!force && buffer_.size() < (1 << 20))
             return true;
         if (file_.device().write(buffer_) != buffer_.size()) {
-            error = QStringLiteral("%1: cannot be written (%2)").arg(file_.target(), file_.device().errorString());
+            error = file_.device().errorString();
             return false;
         }
         buffer_.clear();

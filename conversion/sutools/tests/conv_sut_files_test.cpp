@@ -3,6 +3,7 @@
 // repository's sample files.
 
 #include "SuToolsTestSupport.h"
+#include "common/tests/ReplacementTestKit.h"
 #include "conversion/sutools/FileCombine.h"
 #include "conversion/sutools/FileJoin.h"
 #include "conversion/sutools/HeaderExplorer.h"
@@ -272,6 +273,46 @@ TEST(FileJoin, AppendsDeletesOnlyAfterASoundOutput)
     EXPECT_EQ(r.deleted, inputs);
     for (const QString& in : inputs)
         EXPECT_FALSE(QFileInfo::exists(in));
+}
+
+// The output is the file a link names, a FIFO's reader, or kept as it was
+// with the reason when the disk takes no more (a file size limit here).
+TEST(FileJoin, OutputsThroughLinksPipesAndASizeLimit)
+{
+    using namespace replacement_test;
+    Fixture fx;
+    const QByteArray a = suBytes(3, 8, 500), b = suBytes(2, 8, 500);
+    ASSERT_TRUE(writeBytes(fx.data("a.su"), a) && writeBytes(fx.data("b.su"), b));
+    const QStringList inputs{fx.data("a.su"), fx.data("b.su")};
+    ASSERT_TRUE(QDir().mkpath(fx.data("keep")));
+    ASSERT_TRUE(writeBytes(fx.data("keep/line.su"), "old"));
+    ASSERT_TRUE(QFile::setPermissions(fx.data("keep/line.su"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                   | QFileDevice::ReadGroup));
+    ASSERT_TRUE(QFile::link(fx.data("keep/line.su"), fx.data("line.su")));
+
+    JoinResult r = joinFiles(inputs, fx.data("line.su"), false);
+    ASSERT_TRUE(r.ok) << s(r.error);
+    EXPECT_EQ(kindOf(fx.data("line.su")), 'l');
+    EXPECT_EQ(bytesOf(fx.data("keep/line.su")), a + b);
+    EXPECT_EQ(modeOf(fx.data("keep/line.su")), 0640);
+
+    Fifo fifo(fx.data("pipe.su"));
+    ASSERT_TRUE(fifo.ok());
+    r = joinFiles(inputs, fx.data("pipe.su"), false);
+    ASSERT_TRUE(r.ok) << s(r.error);
+    EXPECT_EQ(fifo.readAll(), a + b);
+    EXPECT_EQ(kindOf(fx.data("pipe.su")), 'p');
+
+    {
+        const FileSizeLimit cap(1000);
+        ASSERT_TRUE(cap.ok());
+        r = joinFiles(inputs, fx.data("line.su"), false);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(s(r.error), s(fx.data("line.su") + ": cannot be written (the file size limit was reached); "
+                                                  "the original is unchanged."));
+    EXPECT_EQ(bytesOf(fx.data("keep/line.su")), a + b);
+    EXPECT_EQ(QDir(fx.data("keep")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(FileJoin, AdditionList)

@@ -225,7 +225,7 @@ void rezize::Command3_Click()
     // it holds whole traces.
     suite::ReplacementFile result(output);
     QString error;
-    if (!result.open(&error)) {
+    if (!result.openForProgram(&error)) {
         say(error, Icon::Critical);
         return;
     }
@@ -233,7 +233,7 @@ void rezize::Command3_Click()
     q.tab = static_cast<ResizeTab>(SSTab1->currentIndex());
     q.moduleFolder = suite::programFolder();
     q.input = input;
-    q.output = result.device().fileName();
+    q.output = result.path();
     q.timeText = Text12->text();
     q.newRateText = Text14->text();
     q.newSamplesText = Text16->text();

@@ -1,6 +1,7 @@
 // Paging, the factor box, the mouse tools and the AGC and filter steps (run
 // through stand-in module scripts in a program folder of the test's own).
 #include "common/Prompts.h"
+#include "common/tests/ReplacementTestKit.h"
 #include "glissor/tests/GlissorFixtures.h"
 #include "glissor/viewer/ModuleSteps.h"
 #include "glissor/viewer/MouseTools.h"
@@ -250,4 +251,62 @@ TEST(GlissorSteps, FailuresKeepTheDisplayAndEarlierOutputs)
         EXPECT_EQ(f.readAll(), QByteArray("earlier")) << c.what;
         EXPECT_EQ(QDir(data.path()).entryList(QDir::Files).size(), 2) << c.what;   // temporary removed
     }
+}
+
+// The AGC output as the user's other files: the umask's permissions when new,
+// its own when replaced; a link at the output stays and the file it names is
+// replaced; a FIFO gets the traces once they were checked.
+TEST(GlissorSteps, OutputsThroughLinksPipesAndPermissions)
+{
+    using namespace replacement_test;
+    int argc = 1;
+    char name[] = "glissor_tools_test";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+
+    Folder bin;
+    bin.module(QStringLiteral("sugain"), "cat\n");
+    QTemporaryDir data;
+    const QString input = data.filePath(QStringLiteral("LINE1.su"));
+    const QByteArray bytes = suBytes(records(1, 4, 100), 1000);
+    ASSERT_TRUE(writeBytes(input, bytes));
+    const QString agc = data.filePath(QStringLiteral("LINE1_agc.su"));
+    auto applyAgc = [&] {
+        Viewer_State st;
+        ScriptedPrompts p;
+        if (!SuOpening(st, p).openPath(input))
+            return QString("not opened");
+        ModuleSteps steps(st, p, bin.dir.path());
+        p.inputs = {QStringLiteral("0.5")};
+        const bool ok = steps.Apply_AGC();
+        return ok ? st.SU_Path : p.messages().value(0);
+    };
+
+    {
+        const UmaskScope mask(022);
+        EXPECT_EQ(applyAgc(), agc);
+        EXPECT_EQ(modeOf(agc), 0644);
+        ASSERT_TRUE(QFile::setPermissions(agc, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        EXPECT_EQ(applyAgc(), agc);
+        EXPECT_EQ(modeOf(agc), 0640);
+    }
+
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("kept.su"));
+    ASSERT_TRUE(QFile::rename(agc, real));
+    ASSERT_TRUE(QFile::link(real, agc));
+    EXPECT_EQ(applyAgc(), agc);
+    EXPECT_EQ(kindOf(agc), 'l');
+    QFile kept(real);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    EXPECT_EQ(modeOf(real), 0640);
+
+    ASSERT_TRUE(QFile::remove(agc));
+    Fifo fifo(agc);
+    ASSERT_TRUE(fifo.ok());
+    EXPECT_EQ(applyAgc(), input);   // the display stays on the input: a pipe holds nothing to show
+    EXPECT_EQ(fifo.readAll(), bytes);
+    EXPECT_EQ(kindOf(agc), 'p');
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }

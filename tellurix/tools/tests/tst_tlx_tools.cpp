@@ -10,6 +10,7 @@
 
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
+#include "common/tests/ReplacementTestKit.h"
 #include "tellurix/Controls.h"
 #include "tellurix/ProgramState.h"
 #include "tellurix/window/Tellurix.h"
@@ -74,6 +75,7 @@ private slots:
     void extractionAsksAgainAndCancels();
     void extractionFailureIsReported();
     void extractionMatchingNoChannelWritesNothing();
+    void extractionIntoALinkAndAPipe();
     void reversalSortsRecords();
     void reversalCancelAndFailure();
     void pickRemovalAsksPerFile();
@@ -310,6 +312,44 @@ void TstTlxTools::extractionMatchingNoChannelWritesNothing()
     QVERIFY(!QFile::exists(output));
     QCOMPARE(readBytes(input), bytes);
     QVERIFY(!w.st.Busy);
+}
+
+// The extract goes into the file a link at the output names, or into a FIFO
+// there; a failed run leaves both in place.
+void TstTlxTools::extractionIntoALinkAndAPipe()
+{
+    QTemporaryDir tmp, elsewhere;
+    const QString input = tmp.path() + "/rec.su";
+    QVERIFY(writeBytes(input, suBytes(records(1, 3))));
+    const QString output = tmp.path() + "/rec_extract.SU";
+    const QString real = elsewhere.path() + "/kept.su";
+    QVERIFY(writeBytes(real, "old"));
+    QVERIFY(QFile::link(real, output));
+    Window w;
+    TraceExtraction x(w.st, w.c, w.prompts);
+    x.setModuleFolder(kModules);
+    x.setScriptFolder(tmp.path());
+    auto extract = [&] {
+        w.prompts.files = {input};
+        w.prompts.inputs = {QString("1"), QString("2")};
+        x.Extracted_Click();
+        return w.prompts.messages().last();
+    };
+    QCOMPARE(extract(), output + " has been recorded");
+    QCOMPARE(replacement_test::kindOf(output), 'l');
+    QCOMPARE(readBytes(real).size(), 2 * 272);
+
+    x.setModuleFolder(tmp.path() + "/none");
+    QVERIFY(extract().startsWith(output + " has NOT been recorded"));
+    QCOMPARE(replacement_test::kindOf(output), 'l');
+
+    QVERIFY(QFile::remove(output));
+    replacement_test::Fifo fifo(output);
+    QVERIFY(fifo.ok());
+    x.setModuleFolder(kModules);
+    QCOMPARE(extract(), output + " has been recorded");
+    QCOMPARE(fifo.readAll().size(), 2 * 272);
+    QCOMPARE(replacement_test::kindOf(output), 'p');
 }
 
 void TstTlxTools::reversalSortsRecords()

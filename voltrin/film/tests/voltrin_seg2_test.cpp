@@ -6,6 +6,7 @@
 #include "voltrin/film/Seg2File.h"
 #include "voltrin/film/tests/FilmTestFiles.h"
 #include "voltrin/film/tests/Seg2Builder.h"
+#include "common/tests/ReplacementTestKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -546,6 +547,56 @@ TEST_F(VoltrinSeg2Save, UnwritableFolderLeavesTheOriginal)
     EXPECT_EQ(r.outcome, SaveOutcome::Failed);
     ASSERT_FALSE(r.messages.empty());
     EXPECT_EQ(readAll(p), b.build());
+}
+
+// A film opened through a link is saved into the file the link names; a FIFO
+// gets the film's bytes; a save the disk cannot take says so and keeps the film.
+TEST_F(VoltrinSeg2Save, LinksPipesAndAFullDisk)
+{
+    namespace rt = replacement_test;
+    Seg2Builder b;
+    b.samples = 200;
+    for (int t = 0; t < b.traces; ++t) {
+        QByteArray block(400, '\0');
+        for (int j = 0; j < 200; ++j)
+            qToLittleEndian<qint16>(qint16(100 * t + j + 1), block.data() + 2 * j);
+        b.blocks.push_back(block);
+    }
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("films"))));
+    const QString real = path(QStringLiteral("films/7.dat"));
+    ASSERT_TRUE(b.write(real));
+    const QString shot = path(QStringLiteral("shot.dat"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("films/7.dat"), shot));
+    Seg2Film f = loadFile(shot, b);
+    killTrace(f, 1);
+    SaveResult r = SaveSeg2Film(f, shot, shot);
+    ASSERT_EQ(r.outcome, SaveOutcome::Saved) << texts(r.messages).join('\n').toStdString();
+    EXPECT_EQ(rt::kindOf(shot), 'l');
+    const QByteArray saved = readAll(real);
+    EXPECT_NE(saved, b.build());
+    EXPECT_EQ(saved.size(), b.build().size());
+
+    rt::Fifo fifo(path(QStringLiteral("pipe.dat")));
+    ASSERT_TRUE(fifo.ok());
+    ASSERT_LT(saved.size(), 60000);   // the pipe holds it all without a reader thread
+    r = SaveSeg2Film(f, shot, path(QStringLiteral("pipe.dat")));
+    ASSERT_EQ(r.outcome, SaveOutcome::Saved) << texts(r.messages).join('\n').toStdString();
+    EXPECT_EQ(fifo.readAll(), saved);
+    EXPECT_EQ(rt::kindOf(path(QStringLiteral("pipe.dat"))), 'p');
+
+    killTrace(f, 2);
+    {
+        const rt::FileSizeLimit cap(512);
+        ASSERT_TRUE(cap.ok());
+        r = SaveSeg2Film(f, shot, shot);
+    }
+    EXPECT_EQ(r.outcome, SaveOutcome::Failed);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].text.toStdString(),
+              (shot + ": cannot be written (the file size limit was reached); the original is unchanged.")
+                  .toStdString());
+    EXPECT_EQ(readAll(real), saved);
+    EXPECT_EQ(QDir(path(QStringLiteral("films"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST_F(VoltrinSeg2Save, FilmsLoadedReadOnlyAreNotSaved)
