@@ -1,6 +1,8 @@
-// The scripted prompts double, and the real dialogs answered by a timer.
+// The scripted prompts double, the real dialogs answered by a timer, and where
+// windows are placed.
 
 #include "common/Prompts.h"
+#include "common/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -245,4 +248,32 @@ TEST(QtPrompts, BoxesAreAsWideAsTheirTitles)
             EXPECT_GE(width, needed) << kind << " " << title.toStdString();
         }
     }
+}
+
+TEST(WindowPlacement, CentredOnItsOwnerAndKeptWholeOnTheScreen)
+{
+    ensureApp();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget w;
+    w.resize(400, 300);
+    struct Case {
+        const char* what;
+        QRect owner;
+        QPoint want;
+    };
+    const Case cases[] = {
+        {"owner in the middle", QRect(avail.center() - QPoint(100, 50), QSize(200, 100)),
+         QRect(avail.center() - QPoint(100, 50), QSize(200, 100)).center() - QPoint(200, 150)},
+        {"owner at the top left", QRect(avail.topLeft(), QSize(200, 100)), avail.topLeft()},
+        {"owner at the bottom right", QRect(avail.bottomRight() - QPoint(199, 99), QSize(200, 100)),
+         avail.bottomRight() - QPoint(399, 299)},
+    };
+    for (const Case& c : cases) {
+        centreWindowOn(w, c.owner);
+        EXPECT_EQ(w.pos(), c.want) << c.what;
+    }
+    // Larger than the screen: its top-left corner stays on it.
+    w.resize(avail.width() + 300, avail.height() + 200);
+    centreWindowOn(w, avail);
+    EXPECT_EQ(w.pos(), avail.topLeft());
 }

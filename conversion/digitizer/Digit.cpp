@@ -1,4 +1,5 @@
 #include "conversion/digitizer/Digit.h"
+#include "common/WindowPlacement.h"
 
 #include "common/FileHelpers.h"
 #include "common/NumberText.h"
@@ -296,7 +297,7 @@ void digit::showEvent(QShowEvent* event)
         if (area.isEmpty() && screen())
             area = screen()->availableGeometry();
         if (!area.isEmpty())
-            move(area.center() - QPoint(width() / 2, height() / 2));
+            suite::centreWindowOn(*this, area);
     }
     unsaved_ = true;
     QMainWindow::showEvent(event);

@@ -1,4 +1,5 @@
 #include "conversion/recorders/RecorderWindow.h"
+#include "common/WindowPlacement.h"
 
 #include "common/FileHelpers.h"
 #include "common/NumberText.h"
@@ -174,7 +175,7 @@ void RecorderWindow::showEvent(QShowEvent* event)
     else if (const QScreen* s = screen())
         area = s->availableGeometry();
     if (area.isValid())
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        suite::centreWindowOn(*this, area);
     placement_ = Placement::System;   // only the first time
 }
 

@@ -1,4 +1,5 @@
 #include "tellurix/window/MainWindow.h"
+#include "common/WindowPlacement.h"
 
 #include "common/FileHelpers.h"
 #include "common/PictureBox.h"
@@ -166,10 +167,7 @@ void MainWindow::Form_Load()
     {
         const QSize frame = frameGeometry().size() - size();
         resize(px(13635) - frame.width(), px(9210) - frame.height());
-        if (QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(px(13635) / 2, px(9210) / 2));
-        }
+        suite::centreWindowOnScreen(*this);
         enforceMinimumSize();
     }
     controls_.SSTab1->setCurrentIndex(0);

@@ -1,4 +1,5 @@
 #include "tellurix/window/frmSplash.h"
+#include "common/WindowPlacement.h"
 
 #include "common/ProgramStarter.h"
 #include "tellurix/Version.h"
@@ -144,7 +145,7 @@ void frmSplash::showEvent(QShowEvent* event)
 {
     // Centred on the owner.
     if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        suite::centreWindowOn(*this, owner->frameGeometry());
     QDialog::showEvent(event);
 }
 

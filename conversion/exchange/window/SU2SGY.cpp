@@ -1,4 +1,5 @@
 #include "conversion/exchange/window/SU2SGY.h"
+#include "common/WindowPlacement.h"
 
 #include "conversion/exchange/ConvertProcedures.h"
 #include "conversion/exchange/SuToSegyProcedures.h"
@@ -75,7 +76,7 @@ void SU2SGY::build()
     connect(Command5, &QPushButton::clicked, this, &SU2SGY::Command5_Click);
     connect(Command1, &QPushButton::clicked, this, &SU2SGY::Command1_Click);
     if (QWidget* owner = hub_.mainWindow())
-        move(owner->geometry().center() - rect().center());
+        suite::centreWindowOn(*this, owner->geometry());
     else
         centreOnScreen(this);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Building the exchange windows from their sizes in twips (15 per pixel).
 
+#include "common/WindowPlacement.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -38,8 +40,7 @@ inline void fixedWindow(QWidget* w, double widthTwips, double heightTwips)
 
 inline void centreOnScreen(QWidget* w)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
+    suite::centreWindowOnScreen(*w);
 }
 
 } // namespace conv

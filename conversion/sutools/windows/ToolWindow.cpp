@@ -1,4 +1,5 @@
 #include "conversion/sutools/windows/ToolWindow.h"
+#include "common/WindowPlacement.h"
 
 #include "common/FileHelpers.h"
 
@@ -183,7 +184,7 @@ void ToolWindow::centre()
     else if (const QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
     if (!area.isEmpty())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        suite::centreWindowOn(*this, area);
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event)
