@@ -321,6 +321,34 @@ QString Find_Associated_Program(const QString& ext)
     return program.isEmpty() ? id : program;
 }
 
+namespace {
+
+class TypedKeyFilter final : public QObject {
+public:
+    TypedKeyFilter(QObject* box, std::function<bool(int)> keep) : QObject(box), keep_(std::move(keep)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int code = typedKeyCode(static_cast<QKeyEvent*>(event));
+            if (code != 0 && !keep_(code))
+                return true;   // dropped
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(int)> keep_;
+};
+
+} // namespace
+
+void filterTypedKeys(QObject* box, std::function<bool(int code)> keep)
+{
+    box->installEventFilter(new TypedKeyFilter(box, std::move(keep)));
+}
+
 int typedKeyCode(const QKeyEvent* e)
 {
     if (!e)

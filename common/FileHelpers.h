@@ -3,10 +3,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 #include <QtGlobal>
 
 class QKeyEvent;
+class QObject;
 
 namespace suite {
 
@@ -86,6 +89,11 @@ int Key_Filter(int key, const QString& allowed, bool backspace, Prompts& prompts
 // backspace, 0 for keys that type nothing (arrows, Enter, Tab, Escape, Delete,
 // control keys), which pass the filters untouched.
 int typedKeyCode(const QKeyEvent* event);
+
+// Passes every key typed into `box` (its typedKeyCode; keys that type nothing
+// pass untouched) to `keep`; a key for which `keep` returns false is dropped.
+// The filter lives as long as the box.
+void filterTypedKeys(QObject* box, std::function<bool(int code)> keep);
 
 // Replaces every occurrence of `find` (case-sensitive) in `text`; the next search
 // starts at the match position plus the length of `find`, counted in the changed

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QStyleOptionViewItem>
 
 namespace suite {
 
@@ -148,6 +149,15 @@ bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString*
     for (const QStringList& r : rows)
         lines << csvJoin(r);
     return writeTextLines(path, lines, error);
+}
+
+int gridCellWidth(const QTableWidget& grid, int row, int col)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.font = grid.font();
+    const QModelIndex index = grid.model()->index(row, col);
+    return grid.itemDelegate()->sizeHint(option, index).width() + (grid.showGrid() ? 1 : 0);
 }
 
 bool saveGridCsv(const QTableWidget& grid, const QString& path, QString* error)

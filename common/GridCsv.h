@@ -43,6 +43,10 @@ void setGridCells(QTableWidget& grid, const QList<QStringList>& rows);
 std::optional<QList<QStringList>> readCsvTable(const QString& path, QString* error = nullptr);
 bool writeCsvTable(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
 
+// The width the cell (row, col) needs in its grid to show its text whole,
+// grid line included.
+int gridCellWidth(const QTableWidget& grid, int row, int col);
+
 // The grid's "save as comma text with fixed cells" and "load comma text with
 // fixed cells". A load that fails leaves the grid as it was.
 bool saveGridCsv(const QTableWidget& grid, const QString& path, QString* error = nullptr);

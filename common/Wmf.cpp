@@ -141,12 +141,7 @@ bool writePlaceableWmf(const QString& path, const QImage& image, int unitsPerInc
     const QByteArray bytes = placeableWmf(image, unitsPerInch);
     if (bytes.isEmpty())
         return false;
-    return writeFileAtomically(path, bytes);
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
-{
-    return replaceFileWith(path, bytes, error);
+    return replaceFileWith(path, bytes);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,18 @@ constexpr quint16 Polygon = 0x0324;
 constexpr quint16 Polyline = 0x0325;
 constexpr quint16 Rectangle = 0x041B;
 constexpr quint16 TextOut = 0x0521;
+constexpr quint16 SaveDC = 0x001E;
+constexpr quint16 RestoreDC = 0x0127;
+constexpr quint16 SetBkColor = 0x0201;
+constexpr quint16 SetRop2 = 0x0104;
+constexpr quint16 SetTextCharExtra = 0x0108;
+constexpr quint16 SetViewportOrg = 0x020D;
+constexpr quint16 SetViewportExt = 0x020E;
+constexpr quint16 OffsetWindowOrg = 0x020F;
+constexpr quint16 OffsetViewportOrg = 0x0211;
+constexpr quint16 ScaleWindowExt = 0x0410;
+constexpr quint16 ScaleViewportExt = 0x0412;
+constexpr quint16 ExtFloodFill = 0x0548;
 // Parameter values.
 constexpr quint16 Transparent = 1;        // background mode
 constexpr quint16 MapAnisotropic = 8;     // map mode
@@ -73,11 +85,6 @@ QByteArray placeableWmf(const QImage& image, int unitsPerInch = 96);
 // the target only when complete. False when the image cannot be encoded or
 // the file cannot be written; an existing file then stays as it was.
 bool writePlaceableWmf(const QString& path, const QImage& image, int unitsPerInch = 96);
-
-// Writes bytes to `path` through a temporary file that replaces the target
-// only when complete; false with *error (the system's text) otherwise, the
-// old file then kept.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // A vector picture in logical units (0, 0) to (width, height), with
 // `unitsPerInch` units per inch. Records are appended as the calls come;

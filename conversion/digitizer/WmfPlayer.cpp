@@ -2,6 +2,8 @@
 
 #include "conversion/digitizer/DigitPicture.h"
 
+#include "common/Wmf.h"
+
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -38,31 +40,8 @@ namespace conv {
 
 namespace {
 
-// Record functions.
-namespace fn {
-constexpr quint16 Eof = 0x0000;
-constexpr quint16 SaveDC = 0x001E;
-constexpr quint16 RestoreDC = 0x0127;
-constexpr quint16 SetBkColor = 0x0201;
-constexpr quint16 SetTextColor = 0x0209;
-constexpr quint16 SetBkMode = 0x0102;
-constexpr quint16 SetRop2 = 0x0104;
-constexpr quint16 SetPolyFillMode = 0x0106;
-constexpr quint16 SetTextCharExtra = 0x0108;
-constexpr quint16 SetTextAlign = 0x012E;
-constexpr quint16 SetMapMode = 0x0103;
-constexpr quint16 SetWindowOrg = 0x020B;
-constexpr quint16 SetWindowExt = 0x020C;
-constexpr quint16 SetViewportOrg = 0x020D;
-constexpr quint16 SetViewportExt = 0x020E;
-constexpr quint16 OffsetWindowOrg = 0x020F;
-constexpr quint16 OffsetViewportOrg = 0x0211;
-constexpr quint16 ScaleWindowExt = 0x0410;
-constexpr quint16 ScaleViewportExt = 0x0412;
-constexpr quint16 ExtFloodFill = 0x0548;
-} // namespace fn
+namespace fn = suite::wmf;   // record functions
 
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7u;
 constexpr qsizetype kPlaceableSize = 22, kHeaderSize = 18;
 // The copy handed to libwmf may grow by the settings put back after each
 // SaveDC; beyond this it is refused.
@@ -298,7 +277,7 @@ bool fitsIn16(qint64 v)
 
 bool looksLikeWmf(const QByteArray& head)
 {
-    if (head.size() >= 4 && u32(head, 0) == kPlaceableKey)
+    if (head.size() >= 4 && u32(head, 0) == suite::wmf::PlaceableKey)
         return true;
     return head.size() >= 6 && (u16(head, 0) == 1 || u16(head, 0) == 2) && u16(head, 2) == 9
         && (u16(head, 4) == 0x0100 || u16(head, 4) == 0x0300);
@@ -309,7 +288,7 @@ bool prepareWmf(const QByteArray& bytes, PreparedWmf* out, QString* error)
     *out = PreparedWmf();
     QByteArray placeable;
     qsizetype at = 0;
-    if (bytes.size() >= 4 && u32(bytes, 0) == kPlaceableKey) {
+    if (bytes.size() >= 4 && u32(bytes, 0) == suite::wmf::PlaceableKey) {
         if (bytes.size() < kPlaceableSize + kHeaderSize)
             return fail(error, QStringLiteral("the metafile is cut off in its header"));
         placeable = bytes.left(kPlaceableSize);

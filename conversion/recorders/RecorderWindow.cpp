@@ -191,14 +191,7 @@ void RecorderWindow::onDoubleClick(QLineEdit* box, std::function<void()> run)
 
 void RecorderWindow::filterKeys(QLineEdit* box, const QString& allowed)
 {
-    new BoxEvents(box, [this, allowed](QEvent* e) {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const int code = suite::typedKeyCode(static_cast<QKeyEvent*>(e));
-        if (code == 0)
-            return false;   // keys that type nothing (arrows, Enter ...)
-        return Key_Filter(hub_, code, allowed, true) == 0;
-    });
+    suite::filterTypedKeys(box, [this, allowed](int code) { return Key_Filter(hub_, code, allowed, true) != 0; });
 }
 
 double RecorderWindow::numberBox(const QLineEdit* box) const

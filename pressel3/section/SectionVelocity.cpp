@@ -6,7 +6,7 @@
 #include "common/Prompts.h"
 #include "common/SuFile.h"
 #include "common/TextFile.h"
-#include "common/Wmf.h"
+#include "common/ReplacementFile.h"
 #include "pressel3/logic/Helpers.h"
 #include "pressel3/page/PageDocument.h"
 #include "pressel3/section/SectionDrawing.h"
@@ -27,7 +27,7 @@ void SectionDrawing::Conversion_NMO()
     parseNmoLine(first, table);
     st_.NMO_Table = table;
     const QString vel = path.left(std::max<qsizetype>(0, path.size() - 3)) + QStringLiteral("VEL");
-    if (suite::writeFileAtomically(vel, velTableText(table)))
+    if (suite::replaceFileWith(vel, velTableText(table)))
         b_->Text21 = vel;
 }
 

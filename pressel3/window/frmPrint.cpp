@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "common/ProgramStarter.h"
 #include "common/Prompts.h"
+#include "common/ReplacementFile.h"
 #include "common/Wmf.h"
 #include "pressel3/logic/Helpers.h"
 #include "pressel3/logic/PrintSettings.h"
@@ -525,7 +526,7 @@ void frmPrint::Record_WMF_Click()
     data->setData(QStringLiteral("image/x-wmf"), wmf.bytes);
     clipboard->setMimeData(data);
     QString error;
-    if (!suite::writeFileAtomically(path, wmf.bytes, &error)) {
+    if (!suite::replaceFileWith(path, wmf.bytes, &error)) {
         reportError(75, error);
         return;
     }

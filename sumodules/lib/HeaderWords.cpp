@@ -115,6 +115,12 @@ void putI32(unsigned char* p, std::int32_t v) {
     p[2] = static_cast<unsigned char>(u >> 16);
     p[3] = static_cast<unsigned char>(u >> 24);
 }
+float getF32(const unsigned char* p) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(getI32(p)));
+}
+void putF32(unsigned char* p, float v) {
+    putI32(p, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(v)));
+}
 void putU16(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
@@ -128,7 +134,7 @@ double getWord(const unsigned char* header, const HeaderWord& word) {
     case WordType::Int16: return getI16(p);
     case WordType::UInt16: return getU16(p);
     case WordType::Float32:
-        return std::bit_cast<float>(static_cast<std::uint32_t>(getI32(p)));
+        return getF32(p);
     }
     return 0;
 }
@@ -148,7 +154,7 @@ void setWord(unsigned char* header, const HeaderWord& word, double v) {
     if (!std::isfinite(v)) refuse("cannot be stored in");
     if (word.type == WordType::Float32) {
         if (std::fabs(v) > std::numeric_limits<float>::max()) refuse("does not fit");
-        putI32(p, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(static_cast<float>(v))));
+        putF32(p, static_cast<float>(v));
         return;
     }
     const double t = std::trunc(v);

@@ -48,6 +48,8 @@ std::uint16_t getU16(const unsigned char* p);
 void putI32(unsigned char* p, std::int32_t v);
 void putI16(unsigned char* p, std::int16_t v);
 void putU16(unsigned char* p, std::uint16_t v);
+float getF32(const unsigned char* p);
+void putF32(unsigned char* p, float v);
 
 // Byte offsets the modules use directly.
 inline constexpr int kTraclByte = 0;

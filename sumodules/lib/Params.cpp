@@ -14,8 +14,8 @@
 namespace sumod {
 
 float singlePrecision(double v) {
-    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(v > 0 ? 1 : -1));
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return v > 0 ? kInf : -kInf;
     return static_cast<float>(v);
 }
 

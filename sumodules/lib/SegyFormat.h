@@ -24,9 +24,9 @@ inline constexpr int kBinNtrpr = 12;
 inline constexpr int kBinHdt = 16;
 inline constexpr int kBinHns = 20;
 inline constexpr int kBinFormat = 24;
-inline constexpr int kBinExtendedTextHeaders = 304;
+inline constexpr int kBinExtendedTextHeaders = 304;  // rev 1: count of 3200-byte headers
 // The binary header's 27 assigned words of rev 0 (3 of 32 bits, 24 of 16 bits).
-inline constexpr std::size_t kBinaryWordsBytes = 60;  // rev 1: count of 3200-byte headers
+inline constexpr std::size_t kBinaryWordsBytes = 60;
 
 // Trace header offsets the SEG-Y modules use besides those of HeaderWords.h.
 inline constexpr int kTridByte = 28;

@@ -9,7 +9,6 @@
 #include "sumodules/modules/Modules.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -48,14 +47,6 @@ const char* const kUsage =
 
 constexpr int kTaps = kInterpolationTaps;
 
-float headerFloat(const unsigned char* h, int byte) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(getI32(h + byte)));
-}
-
-void putFloat(unsigned char* h, int byte, float v) {
-    putI32(h + byte, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(v)));
-}
-
 int run(ModuleIo& io) {
     const Params params(io);
     params.checkKnown({"nt", "dt", "tmin"});
@@ -82,9 +73,9 @@ int run(ModuleIo& io) {
     if (seismic && tminParam && std::fabs(*tminParam * 1000) > 32767)
         throw ModuleError("tmin=" + numberText(*tminParam) + " does not fit delrt (ms, 16 bits)");
     const float dtIn = seismic ? static_cast<float>(getU16(first + kDtByte) / 1e6)
-                               : headerFloat(first, kD1Byte);
+                               : getF32(first + kD1Byte);
     const float t0 = seismic ? static_cast<float>(getI16(first + kDelrtByte) / 1000.0)
-                             : headerFloat(first, kF1Byte);
+                             : getF32(first + kF1Byte);
     if (!(dtIn > 0) || !std::isfinite(dtIn) || !std::isfinite(t0))
         throw ModuleError(seismic ? std::string("the first trace has dt = 0: its samples have no times")
                                   : "the first trace (trid " + std::to_string(trid) + ") has d1 = " +
@@ -134,8 +125,8 @@ int run(ModuleIo& io) {
             if (tminParam)
                 putI16(h + kDelrtByte, static_cast<std::int16_t>(std::lround(*tminParam * 1000)));
         } else {
-            putFloat(h, kD1Byte, dt);
-            if (tminParam) putFloat(h, kF1Byte, tmin);
+            putF32(h + kD1Byte, dt);
+            if (tminParam) putF32(h + kF1Byte, tmin);
         }
         unsigned char* samples = block.take();
         storeSamples(y.data(), samples, nt);

@@ -78,10 +78,6 @@ const char* const kUsage =
 // Sample indices beyond this are refused before any arithmetic on them.
 constexpr std::int64_t kSampleLimit = 2147483647;
 
-float headerFloat(const unsigned char* h, int byte) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(getI32(h + byte)));
-}
-
 // A float as a 32-bit integer, cut toward zero; NaN and values beyond the range
 // give the most negative integer, as the processor's conversion does.
 std::int64_t floatToInt(float f) {
@@ -96,7 +92,7 @@ std::int64_t rawKey(const unsigned char* h, const HeaderWord& w) {
     case WordType::Int32: return getI32(p);
     case WordType::Int16: return getI16(p);
     case WordType::UInt16: return getU16(p);
-    case WordType::Float32: return floatToInt(headerFloat(h, w.byte));
+    case WordType::Float32: return floatToInt(getF32(h + w.byte));
     }
     return 0;
 }
@@ -127,7 +123,7 @@ public:
     }
     bool holds(const unsigned char* h) const {
         if (key_.type == WordType::Float32) {
-            const float v = headerFloat(h, key_.byte);
+            const float v = getF32(h + key_.byte);
             for (float x : floats_)
                 if (x == v) return true;
             return false;
@@ -214,10 +210,10 @@ int run(ModuleIo& io) {
         if (!gating) return g;
         const float dt = dtParam ? static_cast<float>(*dtParam)
                                  : g.seismic ? static_cast<float>(getU16(h + kDtByte) / 1e6)
-                                             : headerFloat(h, kD1Byte);
+                                             : getF32(h + kD1Byte);
         const float t0 = f1Param ? static_cast<float>(*f1Param)
                                  : g.seismic ? static_cast<float>(getI16(h + kDelrtByte) / 1000.0)
-                                             : headerFloat(h, kF1Byte);
+                                             : getF32(h + kF1Byte);
         auto sample = [&](const char* name, double t) {
             if (!(dt > 0))
                 throw ModuleError(std::string(name) + "= needs the sample interval, but " +
@@ -280,9 +276,9 @@ int run(ModuleIo& io) {
                                           numberText(delrt) + " does not fit 16 bits");
                     putI16(h + kDelrtByte, static_cast<std::int16_t>(delrt));
                 } else {
-                    const float f1 = headerFloat(t, kF1Byte) +
-                                     static_cast<float>(gate->itmin) * headerFloat(t, kD1Byte);
-                    putI32(h + kF1Byte, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(f1)));
+                    const float f1 = getF32(t + kF1Byte) +
+                                     static_cast<float>(gate->itmin) * getF32(t + kD1Byte);
+                    putF32(h + kF1Byte, f1);
                 }
             }
             out.put(h, kept > 0 ? samples + 4 * gate->itmin : samples,

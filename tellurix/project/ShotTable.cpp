@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -132,13 +131,8 @@ void fitShotColumn(QTableWidget* grid, int col, int width) {
                 widestRow = r;
             }
         }
-    if (widestRow >= 0) {
-        QStyleOptionViewItem option;
-        option.initFrom(grid);
-        option.font = grid->font();
-        const QModelIndex index = grid->model()->index(widestRow, col);
-        width = std::max(width, grid->itemDelegate()->sizeHint(option, index).width() + (grid->showGrid() ? 1 : 0));
-    }
+    if (widestRow >= 0)
+        width = std::max(width, suite::gridCellWidth(*grid, widestRow, col));
     grid->setColumnWidth(col, width);
 }
 

@@ -110,8 +110,8 @@ void RecordScreens::draw(Side side, const QString& path)
     state_.SU_ns_Long = ns;
     state_.SU_dt = static_cast<int16_t>(file.dt());
     // The trace numbering words are rewritten only in a file of whole traces
-    // (no cut one) with dt > 0.
-    writable = writable && file.plausible() && !file.isCut();
+    // (no cut one) with dt > 0: the probe above has judged the rest.
+    writable = writable && file.dt() > 0 && !file.isCut();
     const qint64 n = ns >= 1 ? file.traceCount() : 0;
     state_.SU_ntr = static_cast<int32_t>(n);
 

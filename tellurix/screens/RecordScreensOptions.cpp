@@ -63,33 +63,6 @@ private:
     std::function<void(int)> onPress_;
 };
 
-// A box whose typed keys go through a key procedure taking the key code by
-// reference (0 drops the key).
-class KeyPressFilter : public QObject {
-public:
-    KeyPressFilter(std::function<void(int&)> keyPress, QObject* parent)
-        : QObject(parent), keyPress_(std::move(keyPress))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            int key = suite::typedKeyCode(static_cast<QKeyEvent*>(event));
-            if (key != 0) {
-                keyPress_(key);
-                if (key == 0)
-                    return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(int&)> keyPress_;
-};
-
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, bool ticked,
                      const QString& tip = QString())
 {
@@ -300,8 +273,10 @@ void RecordScreens::connectSignals()
     connect(Command24, &QPushButton::clicked, this, &RecordScreens::Command24_Click);
     // The processing message box of the "Field data" tab takes digits only.
     if (controls_.Text5)
-        controls_.Text5->installEventFilter(
-            new KeyPressFilter([this](int& key) { Spare_Digit_Filter(key); }, this));
+        suite::filterTypedKeys(controls_.Text5, [this](int key) {
+            Spare_Digit_Filter(key);
+            return key != 0;
+        });
     // Configuration menu "Time line spacing".
     if (QAction* item = controls_.menuItem("time_line"))
         connect(item, &QAction::triggered, this, &RecordScreens::time_line_Click);

@@ -3,6 +3,7 @@
 #include "common/ShowOrRaise.h"
 
 #include "common/FileHelpers.h"
+#include "common/GridCsv.h"
 #include "common/NumberText.h"
 #include "common/Prompts.h"
 #include "tellurix/ProgramState.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -303,11 +303,7 @@ void Header::fitColumn(int col)
 
 void Header::fitCell(const QTableWidgetItem* item)
 {
-    QStyleOptionViewItem option;
-    option.initFrom(Flexarray);
-    option.font = Flexarray->font();
-    const QModelIndex index = Flexarray->model()->index(item->row(), item->column());
-    const int need = Flexarray->itemDelegate()->sizeHint(option, index).width() + (Flexarray->showGrid() ? 1 : 0);
+    const int need = suite::gridCellWidth(*Flexarray, item->row(), item->column());
     if (need > Flexarray->columnWidth(item->column()))
         Flexarray->setColumnWidth(item->column(), need);
 }

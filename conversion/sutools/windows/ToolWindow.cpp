@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -137,34 +136,11 @@ QRadioButton* ToolWindow::makeOption(const char* name, const QString& caption, b
     return o;
 }
 
-namespace {
-
-class KeyFilter : public QObject {
-public:
-    KeyFilter(QObject* parent, QString allowed, SuToolHost& host)
-        : QObject(parent), allowed_(std::move(allowed)), host_(host) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int code = suite::typedKeyCode(static_cast<QKeyEvent*>(event));
-            if (code != 0 && suite::Key_Filter(code, allowed_, true, host_.prompts()) == 0)
-                return true;   // dropped
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QString allowed_;
-    SuToolHost& host_;
-};
-
-} // namespace
-
 void ToolWindow::filterKeys(QLineEdit* box, const QString& allowed)
 {
-    box->installEventFilter(new KeyFilter(box, allowed, *host_));
+    suite::filterTypedKeys(box, [host = host_, allowed](int code) {
+        return suite::Key_Filter(code, allowed, true, host->prompts()) != 0;
+    });
 }
 
 void ToolWindow::finishLayout()
