@@ -71,34 +71,46 @@ inline double square(float v) {
 }
 
 // y[k] = x[k] / sqrt(sum[k] / divisor[k]) for k < n, 0 where the sum is 0; in
-// double precision, rounded once to float. Built also for wider vector units,
+// double precision, rounded once to float. The divisors come as reciprocals:
+// the sum times a reciprocal differs from the quotient by at most a unit of
+// double rounding, far below the float result's. Built also for wider vector units,
 // picked at run time where the processor has them.
 __attribute__((target_clones("avx512f", "avx2", "default")))
-void agcScale(const float* x, const double* sum, const double* divisor, float* y, std::size_t n) {
+void agcScale(const float* x, const double* sum, const double* inverse, float* y, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) {
-        const double q = x[k] / std::sqrt(sum[k] / divisor[k]);
+        const double q = x[k] / std::sqrt(sum[k] * inverse[k]);
         y[k] = static_cast<float>(sum[k] == 0 ? 0.0 : q);
     }
 }
-// The same with one divisor for all.
+// The same with one divisor for all (the middle of a trace).
 __attribute__((target_clones("avx512f", "avx2", "default")))
 void agcScale(const float* x, const double* sum, double divisor, float* y, std::size_t n) {
+    const double inverse = 1.0 / divisor;
     for (std::size_t k = 0; k < n; ++k) {
-        const double q = x[k] / std::sqrt(sum[k] / divisor);
+        const double q = x[k] / std::sqrt(sum[k] * inverse);
         y[k] = static_cast<float>(sum[k] == 0 ? 0.0 : q);
     }
 }
 
-// AGC of x[0 .. N) into y with half window h (N >= 2h). buf is scratch room.
+// AGC of x[0 .. N) into y with half window h (N >= 2h). buf is scratch room,
+// kept from trace to trace: the reciprocals of the head's and the tail's
+// divisors depend on h alone and are taken once.
 void agcSeries(const float* x, float* y, std::size_t N, std::size_t h, std::vector<double>& buf) {
     if (h == 0) {
         std::fill(y, y + N, 0.0f);
         return;
     }
     const std::size_t L = 2 * h;
-    buf.resize(4 * L);
+    if (buf.size() != 5 * L) {
+        buf.assign(5 * L, 0.0);
+        for (std::size_t i = 0; i < h; ++i) {
+            buf[4 * L + i] = 1.0 / static_cast<double>(h + i);          // sample i < h
+            buf[4 * L + h + i] = 1.0 / static_cast<double>(L - 1 - i);  // sample N - h + i
+        }
+    }
     double* sum = buf.data();
-    double* divisor = sum + L;
+    const double* headInverse = sum + 4 * L;
+    const double* tailInverse = headInverse + h;
 
     // Head and tail, side by side: prefix sums of the trace (sample i < h takes
     // x[0 .. i+h-1]) and suffix sums (sample N - h + k takes x[N-L+k .. N-1]).
@@ -115,8 +127,7 @@ void agcSeries(const float* x, float* y, std::size_t N, std::size_t h, std::vect
         q += square(x[N - h - 1 - i]);
         tail[h - 1 - i] = q;
     }
-    for (std::size_t i = 0; i < h; ++i) divisor[i] = static_cast<double>(h + i);
-    agcScale(x, sum, divisor, y, h);
+    agcScale(x, sum, headInverse, y, h);
     y[0] = sum[0] == 0 ? 0.0f : static_cast<float>(x[h] / std::sqrt(sum[0] / static_cast<double>(h)));
 
     // Middle: window starts a in [0, N - L), block by block. The suffix sums of
@@ -155,8 +166,7 @@ void agcSeries(const float* x, float* y, std::size_t N, std::size_t h, std::vect
         }
     }
 
-    for (std::size_t k = 0; k < h; ++k) divisor[k] = static_cast<double>(L - 1 - k);  // N - i + h - 1
-    agcScale(x + N - h, tail, divisor, y + N - h, h);
+    agcScale(x + N - h, tail, tailInverse, y + N - h, h);
 }
 
 // Divides y[0 .. N) by its RMS unless that is 0.
