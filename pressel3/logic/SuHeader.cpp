@@ -52,6 +52,13 @@ std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Pro
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return noAccess();
+    // The shared SU probe first: a big-endian file is named as such, whatever
+    // its ns reads as little-endian. A file shorter than one trace is printed
+    // all the same, with the trace count asked below.
+    if (const std::optional<QString> why = refusedSuFile(path)) {
+        prompts.message(kTitle, *why, suite::Icon::Critical);
+        return std::nullopt;
+    }
     suite::SuFile file;
     const bool opened = file.open(path);      // refuses a file too short for ns and dt
     const qint64 length = info.size();
@@ -63,12 +70,6 @@ std::optional<SuHeaderValues> readSuHeaderValues(const QString& path, suite::Pro
                             .arg(length)
                             .arg(ns),
                         suite::Icon::Critical);
-        return std::nullopt;
-    }
-    // The shared SU probe: a big-endian file is refused. A file shorter than
-    // one trace is printed all the same, with the trace count asked below.
-    if (const std::optional<QString> why = refusedSuFile(path)) {
-        prompts.message(kTitle, *why, suite::Icon::Critical);
         return std::nullopt;
     }
     const std::optional<QByteArray> header = file.readRaw(0, suite::su::HeaderBytes);

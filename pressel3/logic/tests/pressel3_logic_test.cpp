@@ -231,16 +231,23 @@ TEST(Pressel3Header, CountPromptCancelledAndRefusedFiles)
     EXPECT_FALSE(readSuHeaderValues(dir.path(), p));
     EXPECT_EQ(p.messages(), QStringList(" Visual_RASK cannot access to " + dir.path()));
 
-    // A real big-endian file that reads little-endian as 164 traces of ns 16
-    // and a cut one: named, not printed.
-    const QString r329 = QStringLiteral(SUITE_SOURCE_DIR
-                                        "/testdata/JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su");
-    suite::ScriptedPrompts b;
-    EXPECT_FALSE(readSuHeaderValues(r329, b));
-    EXPECT_EQ(b.messages(),
-              QStringList("The file " + r329 + " cannot be printed: it seems to be big-endian (ns = 4096 and 3 "
-                          "whole traces read the other way round, ns = 16 as it is); SU files are read "
-                          "little-endian here and are not swapped."));
+    // Real big-endian files, named as such: one reads little-endian as 164
+    // traces of ns 16 and a cut one, the other with a negative ns.
+    const QString seg2 = QStringLiteral(SUITE_SOURCE_DIR "/testdata/JohnWStockwellJr__SeisUnix/src/Maketars/"
+                                                         "Third_Party/seg2segy/");
+    const struct {
+        QString path;
+        QString readings;
+    } bigEndian[] = {
+        {seg2 + "329.su", "ns = 4096 and 3 whole traces read the other way round, ns = 16 as it is"},
+        {seg2 + "File010690.su", "ns = 2000 and 96 whole traces read the other way round, ns = -12281 as it is"},
+    };
+    for (const auto& c : bigEndian) {
+        suite::ScriptedPrompts b;
+        EXPECT_FALSE(readSuHeaderValues(c.path, b));
+        EXPECT_EQ(b.messages(), QStringList("The file " + c.path + " cannot be printed: it seems to be big-endian (" +
+                                            c.readings + "); SU files are read little-endian here and are not swapped."));
+    }
 }
 
 TEST(Pressel3Header, FirstLabelOfTheFirstPrintedTrace)
