@@ -33,6 +33,16 @@ QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 
+QString autoOptionKey(AutoOption option)
+{
+    switch (option) {
+    case AutoOption::SaveFbp: return QStringLiteral("Save_FBP_Auto");
+    case AutoOption::SaveFilm: return QStringLiteral("Save_Film_Auto");
+    case AutoOption::KillTraces: return QStringLiteral("Kill_Traces_Auto");
+    }
+    return QString();
+}
+
 VoltrinSettings readSettings(const QString& path)
 {
     const suite::IniFile ini(path);
@@ -46,9 +56,9 @@ VoltrinSettings readSettings(const QString& path)
     s.Zoom_Vertical_Axe = readInt(ini, kOptions, QStringLiteral("Zoom_Vertical_Axe"), 1) != 0;
     s.Display = oneOf(readInt(ini, kOptions, QStringLiteral("Display"), 2), {1, 2, 5});
     s.Film_Ratio = oneOf(readInt(ini, kOptions, QStringLiteral("Film_Ratio"), 2), {1, 2});
-    s.Save_FBP_Auto = readInt(ini, kOptions, QStringLiteral("Save_FBP_Auto"), 0) != 0;
-    s.Save_Film_Auto = readInt(ini, kOptions, QStringLiteral("Save_Film_Auto"), 0) != 0;
-    s.Kill_Traces_Auto = readInt(ini, kOptions, QStringLiteral("Kill_Traces_Auto"), 0) != 0;
+    s.Save_FBP_Auto = readInt(ini, kOptions, autoOptionKey(AutoOption::SaveFbp), 0) != 0;
+    s.Save_Film_Auto = readInt(ini, kOptions, autoOptionKey(AutoOption::SaveFilm), 0) != 0;
+    s.Kill_Traces_Auto = readInt(ini, kOptions, autoOptionKey(AutoOption::KillTraces), 0) != 0;
     return s;
 }
 
@@ -56,24 +66,30 @@ bool writeSettings(const QString& path, const VoltrinSettings& s, QString* error
 {
     suite::IniFile ini(path);
     const int display = s.Display.value_or(2);
-    const std::pair<const QString&, std::pair<const char*, QString>> keys[] = {
-        {kTools, {"Gain", QString::number(s.Gain)}},
-        {kTools, {"Zoom", flag(s.Zoom)}},
-        {kTools, {"Limited_Area", flag(s.Limited_Area)}},
-        {kTools, {"Polarity", QString::number(s.Polarity.value_or(0))}},
-        {kOptions, {"Display", QString::number(display)}},
-        {kOptions, {"Film_Ratio", QString::number(s.Film_Ratio.value_or(2))}},
-        {kOptions, {"Save_FBP_Auto", flag(s.Save_FBP_Auto)}},
-        {kOptions, {"Save_Film_Auto", flag(s.Save_Film_Auto)}},
-        {kOptions, {"Kill_Traces_Auto", flag(s.Kill_Traces_Auto)}},
-        {kOptions, {"Zoom_Window_Size", QString::number(s.Zoom_Window_Size.value_or(1))}},
-        {kOptions, {"Zoom_Size", QString::number(s.Zoom_Size)}},
-        {kOptions, {"Zoom_Vertical_Axe", flag(s.Zoom_Vertical_Axe)}},
+    const std::pair<const QString&, std::pair<QString, QString>> keys[] = {
+        {kTools, {QStringLiteral("Gain"), QString::number(s.Gain)}},
+        {kTools, {QStringLiteral("Zoom"), flag(s.Zoom)}},
+        {kTools, {QStringLiteral("Limited_Area"), flag(s.Limited_Area)}},
+        {kTools, {QStringLiteral("Polarity"), QString::number(s.Polarity.value_or(0))}},
+        {kOptions, {QStringLiteral("Display"), QString::number(display)}},
+        {kOptions, {QStringLiteral("Film_Ratio"), QString::number(s.Film_Ratio.value_or(2))}},
+        {kOptions, {autoOptionKey(AutoOption::SaveFbp), flag(s.Save_FBP_Auto)}},
+        {kOptions, {autoOptionKey(AutoOption::SaveFilm), flag(s.Save_Film_Auto)}},
+        {kOptions, {autoOptionKey(AutoOption::KillTraces), flag(s.Kill_Traces_Auto)}},
+        {kOptions, {QStringLiteral("Zoom_Window_Size"), QString::number(s.Zoom_Window_Size.value_or(1))}},
+        {kOptions, {QStringLiteral("Zoom_Size"), QString::number(s.Zoom_Size)}},
+        {kOptions, {QStringLiteral("Zoom_Vertical_Axe"), flag(s.Zoom_Vertical_Axe)}},
     };
     for (const auto& [section, kv] : keys)
-        if (!ini.writeString(section, QString::fromLatin1(kv.first), kv.second, error))
+        if (!ini.writeString(section, kv.first, kv.second, error))
             return false;
     return true;
+}
+
+bool writeAutoOption(const QString& path, AutoOption option, bool on, QString* error)
+{
+    suite::IniFile ini(path);
+    return ini.writeString(kOptions, autoOptionKey(option), flag(on), error);
 }
 
 } // namespace voltrin

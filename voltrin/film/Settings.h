@@ -1,6 +1,7 @@
 #pragma once
 // The settings file VOLTRIN.INI: tools and options read at every film load
-// and written at quit.
+// and written at quit; an automatic option is also written alone as soon as
+// it is toggled.
 
 #include <QString>
 
@@ -29,10 +30,19 @@ struct VoltrinSettings {
 
 inline const QString kSettingsFileName = QStringLiteral("VOLTRIN.INI");
 
+// The automatic options of Options > Automatic.
+enum class AutoOption { SaveFbp, SaveFilm, KillTraces };
+// Its key in [Options].
+QString autoOptionKey(AutoOption option);
+
 // Reads the file (missing file or keys: defaults).
 VoltrinSettings readSettings(const QString& path);
 // Writes every key in the program's order; false with *error when the file
 // cannot be written.
 bool writeSettings(const QString& path, const VoltrinSettings& s, QString* error = nullptr);
+// Writes one automatic option's key and leaves every other line as it is (a
+// missing file is created with that key only); false with *error when the
+// file cannot be written.
+bool writeAutoOption(const QString& path, AutoOption option, bool on, QString* error = nullptr);
 
 } // namespace voltrin

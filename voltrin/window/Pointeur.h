@@ -206,6 +206,9 @@ private:
     void setDisplayMode(DisplayMode mode);
     void setFilmRatio(bool eachTrace);
     void setAutoOption(QAction* item, QLabel* label, bool& option, bool on);
+    // A click on an automatic option's item: toggles the option, keeps it so
+    // for the rest of the run (`chosen`) and stores its key at once.
+    void toggleAutoOption(AutoOption which, QAction* item, QLabel* label, bool& option, bool& chosen);
     void syncChecks();
     // Enables the groups, the scroll bar, the menus and their items from the
     // film state and the tool lock.
@@ -226,6 +229,10 @@ private:
     bool autoFbp_ = false;
     bool autoFilm_ = false;
     bool autoKill_ = false;
+    // toggled from its menu during this run: the settings file no longer sets it
+    bool autoFbpChosen_ = false;
+    bool autoFilmChosen_ = false;
+    bool autoKillChosen_ = false;
     bool layingOut_ = false;
     bool everLoaded_ = false;   // a film was loaded once: the tools are open
     bool quitConfirmed_ = false;   // the quit was answered Yes: closing asks no more

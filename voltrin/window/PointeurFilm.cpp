@@ -265,9 +265,34 @@ void TPointeur::setAutoOption(QAction* item, QLabel* label, bool& option, bool o
     label->setStyleSheet(on ? QStringLiteral("color: red") : QStringLiteral("color: gray"));
 }
 
-void TPointeur::mSauveFBPAutoClick() { setAutoOption(mSauveFBPAuto, AFBPTxt, autoFbp_, !autoFbp_); }
-void TPointeur::mSauveFilmAutoClick() { setAutoOption(mSauveFilmAuto, AFilmTxt, autoFilm_, !autoFilm_); }
-void TPointeur::mKillTraceAutoClick() { setAutoOption(mKillTraceAuto, AKillTxt, autoKill_, !autoKill_); }
+void TPointeur::toggleAutoOption(AutoOption which, QAction* item, QLabel* label, bool& option, bool& chosen)
+{
+    setAutoOption(item, label, option, !option);
+    chosen = true;
+    // Every film load reads the settings file again: the choice is stored now,
+    // not only at quit. Should that fail, the option still holds for this run.
+    QString error;
+    if (!voltrin::writeAutoOption(suite::settingsFile(kSettingsFileName), which, option, &error))
+        prompts_.message(messageTitle(MessageKind::Warning),
+                         QStringLiteral("\"%1\" stays %2 until you quit, but it could not be stored:\n%3")
+                             .arg(item->text().trimmed(), option ? QStringLiteral("on") : QStringLiteral("off"), error),
+                         suite::Icon::Warning);
+}
+
+void TPointeur::mSauveFBPAutoClick()
+{
+    toggleAutoOption(AutoOption::SaveFbp, mSauveFBPAuto, AFBPTxt, autoFbp_, autoFbpChosen_);
+}
+
+void TPointeur::mSauveFilmAutoClick()
+{
+    toggleAutoOption(AutoOption::SaveFilm, mSauveFilmAuto, AFilmTxt, autoFilm_, autoFilmChosen_);
+}
+
+void TPointeur::mKillTraceAutoClick()
+{
+    toggleAutoOption(AutoOption::KillTraces, mKillTraceAuto, AKillTxt, autoKill_, autoKillChosen_);
+}
 
 // ------------------------------------------------------------------ settings
 
@@ -290,9 +315,13 @@ void TPointeur::readSettings()
         setDisplayMode(DisplayMode(*s.Display));
     if (s.Film_Ratio)
         setFilmRatio(*s.Film_Ratio == 1);
-    setAutoOption(mSauveFBPAuto, AFBPTxt, autoFbp_, s.Save_FBP_Auto);
-    setAutoOption(mSauveFilmAuto, AFilmTxt, autoFilm_, s.Save_Film_Auto);
-    setAutoOption(mKillTraceAuto, AKillTxt, autoKill_, s.Kill_Traces_Auto);
+    // an option the user toggled in this run stays as set
+    if (!autoFbpChosen_)
+        setAutoOption(mSauveFBPAuto, AFBPTxt, autoFbp_, s.Save_FBP_Auto);
+    if (!autoFilmChosen_)
+        setAutoOption(mSauveFilmAuto, AFilmTxt, autoFilm_, s.Save_Film_Auto);
+    if (!autoKillChosen_)
+        setAutoOption(mKillTraceAuto, AKillTxt, autoKill_, s.Kill_Traces_Auto);
 }
 
 VoltrinSettings TPointeur::currentSettings() const

@@ -4,6 +4,7 @@
 
 #include "common/ProgramStarter.h"
 #include "voltrin/film/FilmSamples.h"
+#include "voltrin/film/PickFile.h"
 #include "voltrin/film/tests/Seg2Builder.h"
 #include "voltrin/window/Dialogs.h"
 #include "voltrin/window/ZoomCheck.h"
@@ -417,6 +418,110 @@ private slots:
         w().FilmdClick();
         QVERIFY(w().windowTitle().endsWith(QStringLiteral("shot007.dat")));
         QCOMPARE(prompts().icons.back(), suite::Icon::Critical);
+    }
+
+    // " Save FBP Auto" ticked from its menu on the first film of a series:
+    // every load reads the settings file again, yet the option stays on and
+    // each film's picks are saved on the step, even when the settings file
+    // cannot be written (then a warning says so once).
+    void saveFbpAutoHoldsThroughASeries_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("settings file writable") << true;
+        QTest::newRow("settings file not writable") << false;
+    }
+
+    void saveFbpAutoHoldsThroughASeries()
+    {
+        QFETCH(bool, writable);
+        for (const char* name : {"101.dat", "102.dat", "103.dat"})
+            QVERIFY(QFile::copy(testdata(k102), work(QString::fromLatin1(name))));
+        if (!writable)
+            QVERIFY(QDir().mkdir(ini()));   // a folder where the file should be
+        load(work(QStringLiteral("101.dat")));
+        QVERIFY(!w().mSauveFBPAuto->isChecked());
+        prompts().asked.clear();
+        w().mSauveFBPAuto->trigger();
+        QVERIFY(w().mSauveFBPAuto->isChecked());
+        if (writable) {
+            QCOMPARE(prompts().asked, QStringList());
+            QCOMPARE(readAll(ini()), QByteArray("[Options]\r\nSave_FBP_Auto=1\r\n"));
+        } else {
+            QCOMPARE(prompts().asked.size(), 1);
+            QVERIFY2(prompts().asked[0].startsWith(
+                         msg("Warning", "\"Save FBP Auto\" stays on until you quit, but it could not be stored:\n")
+                         + ini()),
+                     qPrintable(prompts().asked[0]));
+            QCOMPARE(prompts().icons.back(), suite::Icon::Warning);
+        }
+
+        const int s = st().TraceSpacing;
+        QStringList picked[2];
+        for (int i = 0; i < 2; ++i) {
+            const int trace = 2 + 3 * i;
+            clickFilm((trace - 1) * s + 2, 30 + 20 * i);
+            QVERIFY(st().Pick[trace] > 0);
+            picked[i] = pickFileLines(st());
+            prompts().asked.clear();
+            w().FilmdClick();
+            QCOMPARE(prompts().asked, QStringList());
+            QCOMPARE(st().Pick[trace], 0.0f);   // the next film has no picks yet
+        }
+        QVERIFY(w().windowTitle().endsWith(QStringLiteral("103.dat")));
+        QVERIFY(w().mSauveFBPAuto->isChecked());
+        QCOMPARE(w().AFBPTxt->styleSheet(), QStringLiteral("color: red"));
+        QCOMPARE(readAll(work(QStringLiteral("101.fbp"))), (picked[0].join("\r\n") + "\r\n").toLatin1());
+        QCOMPARE(readAll(work(QStringLiteral("102.fbp"))), (picked[1].join("\r\n") + "\r\n").toLatin1());
+        QVERIFY(picked[0] != picked[1]);
+        QVERIFY(!QFile::exists(work(QStringLiteral("103.fbp"))));
+    }
+
+    // The other two options, toggled from their items, hold after a load and
+    // are stored at once: as the only key of a new settings file, or in place
+    // in a file holding other settings, which still come back at every load.
+    void automaticOptionsHoldAfterALoad_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QByteArray>("before");   // the settings file; empty: none
+        QTest::addColumn<QByteArray>("ticked");   // the settings file once ticked
+        QTest::newRow("Kill Trace Auto, no settings file")
+            << "mKillTraceAuto" << "AKillTxt" << QByteArray() << QByteArray("[Options]\r\nKill_Traces_Auto=1\r\n");
+        QTest::newRow("Save Film Auto, settings file with other keys")
+            << "mSauveFilmAuto" << "AFilmTxt"
+            << QByteArray("; mine\r\n[Tools]\r\nGain=30\r\n[Options]\r\nSave_Film_Auto=0\r\nZoom_Size=4\r\n")
+            << QByteArray("; mine\r\n[Tools]\r\nGain=30\r\n[Options]\r\nSave_Film_Auto=1\r\nZoom_Size=4\r\n");
+    }
+
+    void automaticOptionsHoldAfterALoad()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, label);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, ticked);
+        if (!before.isEmpty())
+            writeIni(before);
+        load(testdata(k102));
+        auto* action = w().findChild<QAction*>(item);
+        auto* text = w().findChild<QLabel*>(label);
+        QVERIFY(action && text);
+        QVERIFY(!action->isChecked());
+        const int gain = w().GainEdit->value();
+
+        action->trigger();
+        QCOMPARE(readAll(ini()), ticked);
+        w().GainEdit->setValue(gain + 5);
+        load(testdata(k102));
+        QVERIFY(action->isChecked());
+        QCOMPARE(text->styleSheet(), QStringLiteral("color: red"));
+        QCOMPARE(w().GainEdit->value(), gain);   // a setting not toggled is read again
+
+        action->trigger();
+        QCOMPARE(readAll(ini()), QByteArray(ticked).replace("Auto=1", "Auto=0"));
+        load(testdata(k102));
+        QVERIFY(!action->isChecked());
+        QCOMPARE(text->styleSheet(), QStringLiteral("color: gray"));
+        QCOMPARE(prompts().messages(), QStringList());
     }
 
     void aFailedLoadLeavesNoFilm()
