@@ -59,9 +59,12 @@ bool loadGridCsv(QTableWidget& grid, const QString& path, QString* error = nullp
 // written, or holds binary data (a NUL byte); the file is then unchanged.
 bool replaceCharInFile(const QString& path, QChar from, QChar to, QString* error = nullptr);
 
-// `path` itself when a file exists there; otherwise the one file of the same
+// `path` itself when a file exists there; otherwise the file of the same
 // folder whose name matches in any letter case ("rec_data.csv" for
-// "rec_Data.CSV"); otherwise `path` unchanged.
+// "rec_Data.CSV"), the first in code-point order of the names when several
+// do ("REC.CSV" before "Rec.csv"), so the answer does not change from one run
+// to the next; otherwise `path` unchanged. Only the file name is matched: the
+// folders keep the spelling they were given.
 QString findFileAnyCase(const QString& path);
 
 // True when the path's extension is `ext` in any letter case ("csv").

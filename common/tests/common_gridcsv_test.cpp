@@ -144,6 +144,12 @@ TEST(GridCsv, FindsAFileInAnyLetterCase)
     const QString asked = dir.path() + QStringLiteral("/rec_Data.CSV");
     EXPECT_EQ(findFileAnyCase(asked), dir.path() + QStringLiteral("/rec_data.csv"));
     EXPECT_EQ(findFileAnyCase(dir.path() + QStringLiteral("/other.csv")), dir.path() + QStringLiteral("/other.csv"));
+    // Several spellings: the exact one when it exists, else the first by
+    // code point, whatever order the folder lists them in.
+    writeAll(dir.filePath(QStringLiteral("rec_DATA.csv")), QByteArray("b\r\n"));
+    writeAll(dir.filePath(QStringLiteral("Rec_data.CSV")), QByteArray("c\r\n"));
+    EXPECT_EQ(findFileAnyCase(dir.path() + QStringLiteral("/rec_data.csv")), dir.path() + QStringLiteral("/rec_data.csv"));
+    EXPECT_EQ(findFileAnyCase(asked), dir.path() + QStringLiteral("/Rec_data.CSV"));
     EXPECT_TRUE(hasExtension(QStringLiteral("/a/b.CSV"), QStringLiteral("csv")));
     EXPECT_FALSE(hasExtension(QStringLiteral("/a.csv/b"), QStringLiteral("csv")));
     EXPECT_FALSE(hasExtension(QStringLiteral("/a/b.csv.txt"), QStringLiteral("csv")));

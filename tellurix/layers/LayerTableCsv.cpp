@@ -107,9 +107,12 @@ bool LayerTableCsv::Save_Grid2(const QString& projectProposal)
     // 1, 2. "Save Grid" proposes a name after the field record; the project
     // save proposes the layer table it has just written beside the project.
     const QString field = c_.Text4 ? c_.Text4->text() : st_.Raw_SU_File;
-    const QString proposal = projectProposal.isEmpty()
-                                 ? withoutLast(field, 3, QStringLiteral("_data.csv"), st_.Grid2_File)
-                                 : projectProposal;
+    // An existing table whose name differs only in letter case is proposed
+    // as it is spelled, not beside it under a second name.
+    const QString proposal =
+        suite::findFileAnyCase(projectProposal.isEmpty()
+                                   ? withoutLast(field, 3, QStringLiteral("_data.csv"), st_.Grid2_File)
+                                   : projectProposal);
     // 3.
     const std::optional<QString> chosen =
         prompts_.saveFile(QStringLiteral("Select a Data Grid (CSV file) "), proposal, kCsvFilter);

@@ -230,8 +230,10 @@ void LayerTableGrid::affiche_grille2()
     if (state_.P_SU_File.isEmpty() || !controls_.grid2)
         return;
     suite::SuFile file;
-    if (!file.open(state_.P_SU_File) || file.ns() < 1)
-        return;   // no readable P component file: the table stays as it is
+    // No P component file that the shared SU probe accepts (a big-endian one
+    // would give garbage depths): the table stays as it is.
+    if (!file.open(state_.P_SU_File) || !file.plausible(suite::DtUse::NotNeeded))
+        return;
     state_.SU_ns = static_cast<int16_t>(file.ns());
     state_.SU_ns_Long = file.ns();
     state_.SU_dt = static_cast<int16_t>(file.dt());

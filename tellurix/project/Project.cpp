@@ -153,8 +153,11 @@ bool Project::Save_TLX()
     const QString& title = st_.Program_Title;
     if (refusedWhileBusy(QStringLiteral("save")))
         return false;
-    // 1, 2. The project name, proposed after the field record.
-    const QString proposal = proposedProjectPath(st_.Raw_SU_File, st_.TLX_File);
+    // 1, 2. The project name, proposed after the field record. An existing
+    // file whose name differs only in letter case is proposed as it is
+    // spelled ("demo1.tlx" for "demo1.TLX"): saving the open survey replaces
+    // its own project file instead of making a second one beside it.
+    const QString proposal = suite::findFileAnyCase(proposedProjectPath(st_.Raw_SU_File, st_.TLX_File));
     const std::optional<QString> chosen =
         prompts_.saveFile(QStringLiteral("Select a Tellurix file"), proposal, kTlxSaveFilter);
     if (!chosen || chosen->isEmpty())
@@ -166,9 +169,9 @@ bool Project::Save_TLX()
     // project it came from.
     const bool sameProject = !loadedProject_.isEmpty() && tlx == loadedProject_;
     // 4.
-    const QString proposedGrid = st_.Shot_Grid_File.isEmpty() || !sameProject
-                                     ? defaultShotGridPath(tlx)
-                                     : st_.Shot_Grid_File;
+    const QString proposedGrid = suite::findFileAnyCase(st_.Shot_Grid_File.isEmpty() || !sameProject
+                                                            ? defaultShotGridPath(tlx)
+                                                            : st_.Shot_Grid_File);
     // 5. Overwrite question.
     const bool exists = suite::FileExists(tlx) == 1;
     if (exists && !confirmOverwrite(tlx))
@@ -363,19 +366,23 @@ bool Project::Reset_All()
     if (Load_Grid2)
         Load_Grid2(st_.Grid2_File);
     // 4 to 6.
+    // A refused component file (named when the project was read) stays
+    // blank on its screen; its name box still names it.
     const bool hasField = suite::FileExists(st_.Raw_SU_File) == 1;
-    const bool hasP = suite::FileExists(st_.P_SU_File) == 1;
-    const bool hasS = suite::FileExists(st_.S_SU_File) == 1;
+    const bool hasP = suite::FileExists(st_.P_SU_File) == 1 && !componentRefused_[0];
+    const bool hasS = suite::FileExists(st_.S_SU_File) == 1 && !componentRefused_[1];
     if (hasField && Display_Origine)
         Display_Origine(st_.Raw_SU_File);
-    if (hasP) {
-        if (Display_P)
-            Display_P(st_.P_SU_File);
+    const auto& drawP = hasP ? Display_P : Refused_P;
+    if (hasP || componentRefused_[0]) {
+        if (drawP)
+            drawP(st_.P_SU_File);
         setBoxText(c_.Text9, "Text9", st_.P_SU_File);
     }
-    if (hasS) {
-        if (Display_S)
-            Display_S(st_.S_SU_File);
+    const auto& drawS = hasS ? Display_S : Refused_S;
+    if (hasS || componentRefused_[1]) {
+        if (drawS)
+            drawS(st_.S_SU_File);
         setBoxText(c_.Text6, "Text6", st_.S_SU_File);
     }
     // 7.
@@ -410,39 +417,71 @@ bool Project::Read_Project_File(QString& fieldPath, QString& pPath, QString& sPa
     }
     QString paths[4] = {rec->field.value_or(fieldPath), rec->p.value_or(pPath), rec->s.value_or(sPath),
                         rec->shotGrid.value_or(st_.Shot_Grid_File)};
+    const QString recorded[4] = {paths[0], paths[1], paths[2], paths[3]};
     // 4. Missing files. A cancelled dialog keeps the old path: the survey then
     // opens without that file (a survey saved before its separation has no
     // P or S file yet).
     static const char* const titles[4] = {"Select a SU raw data file", "Select a SU file (P waves)",
                                           "Select a SU file (S waves)", "Select a Tellurix Grid CSV file"};
-    bool changed = false;
     for (int i = 0; i < 4; ++i) {
         if (suite::FileExists(paths[i]) == 1)
             continue;
         const std::optional<QString> chosen =
             prompts_.openFile(QString::fromLatin1(titles[i]), paths[i], i < 3 ? kSuFilter : kCsvFilter);
-        if (chosen && !chosen->isEmpty() && normalisedPath(*chosen) != paths[i]) {
+        if (chosen && !chosen->isEmpty())
             paths[i] = normalisedPath(*chosen);
-            changed = true;
-        }
     }
-    // Picks are written into these files: refuse a project that names a file
-    // which is not an SU file before anything touches it.
-    QStringList cut;
+    // Picks are written into these files: each is checked before anything
+    // touches it. A field record that is not an SU file refuses the project
+    // (everything else hangs on it); a refused P or S file is left out of
+    // the drawing, or, chosen for a missing one, not taken.
+    static const char* const components[2] = {"P file", "S file"};
+    QStringList cut, refusals;
+    bool refused[2] = {false, false};
     for (int i = 0; i < 3; ++i) {
         if (suite::FileExists(paths[i]) != 1)
             continue;
         QString why, warning;
-        if (!plausibleSuFile(paths[i], &why, &warning)) {
+        if (plausibleSuFile(paths[i], &why, &warning)) {
+            if (!warning.isEmpty())
+                cut << warning;
+            continue;
+        }
+        if (i == 0) {
             prompts_.message(title,
                              paths[i] + QStringLiteral(" is not a valid SU file: the project ") + st_.TLX_File
                                  + QStringLiteral(" is not loaded.") + st_.Line_Break + why,
                              Icon::Critical, Buttons::Ok);
             return false;
         }
-        if (!warning.isEmpty())
-            cut << warning;
+        QString line = QString::fromLatin1(components[i - 1]) + QStringLiteral(": ") + why;
+        if (!line.endsWith(QLatin1Char('.')))
+            line += QLatin1Char('.');
+        if (paths[i] != recorded[i]) {
+            line += QStringLiteral(" It is not taken; the project keeps ") + recorded[i] + QLatin1Char('.');
+            paths[i] = recorded[i];
+        } else {
+            refused[i - 1] = true;
+            line += QStringLiteral(" Its screen stays blank and nothing is written into it; the project "
+                                   "keeps its name.");
+        }
+        refusals << line;
     }
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+        changed = changed || paths[i] != recorded[i];
+    if (!refusals.isEmpty())
+        prompts_.message(title,
+                         QStringLiteral("The project ") + st_.TLX_File
+                             + (refusals.size() == 1
+                                    ? QStringLiteral(" is opened without a component file that is not a "
+                                                     "valid SU file:")
+                                    : QStringLiteral(" is opened without component files that are not "
+                                                     "valid SU files:"))
+                             + st_.Line_Break + refusals.join(st_.Line_Break),
+                         Icon::Warning, Buttons::Ok);
+    componentRefused_[0] = refused[0];
+    componentRefused_[1] = refused[1];
     // A cut record or component file is shown as it is, and nothing is
     // written into it (no trace numbers, no picks).
     for (const QString& warning : cut)

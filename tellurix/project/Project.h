@@ -6,6 +6,7 @@
 // Work of the other folders is reached through the hooks below (each a no-op
 // until the main window sets it):
 //   Display_Origine, Display_P, Display_S   redraw a screen from a path
+//   Refused_P, Refused_S                    blank a screen whose file was refused
 //   Init_Shot_Grid, Scan_Depth_Range        shot table (header row, start depth)
 //   Load_Grid2(path&), Save_Grid2(proposal) layer-table CSV load / save dialog
 //   affiche_grille2, display_diagram        layer table rebuild, diagram redraw
@@ -18,6 +19,13 @@
 // replaced without a question.
 // While a step that rewrites the survey files runs (Program_State::Busy), the
 // project is neither opened nor saved.
+// A project whose P or S file the shared SU probe refuses (big-endian, no
+// whole trace, dt <= 0) opens without it: one message names the file and why,
+// its screen stays blank, nothing is written into it, and the survey keeps its
+// name, so that a later save keeps the project's record of it. A refused field
+// record refuses the whole project.
+// The save proposes the names of existing files that differ from the derived
+// ones in letter case only (demo1.tlx, not a second demo1.TLX beside it).
 
 #include "tellurix/Controls.h"
 #include "tellurix/ProgramState.h"
@@ -43,6 +51,8 @@ public:
     std::function<void(const QString&)> Display_Origine;
     std::function<void(const QString&)> Display_P;
     std::function<void(const QString&)> Display_S;
+    std::function<void(const QString&)> Refused_P;
+    std::function<void(const QString&)> Refused_S;
     std::function<void()> Init_Shot_Grid;
     std::function<void()> Scan_Depth_Range;
     std::function<void(QString&)> Load_Grid2;
@@ -66,8 +76,10 @@ public slots:
     bool Reset_All();
     // Reads TLX_File into the three paths (by reference), Shot_Grid_File and
     // Well_Distance, asks for missing files and loads the shot table. False
-    // when the project file cannot be read or names a file that is not a
-    // plausible SU file: then nothing is changed.
+    // when the project file cannot be read or its field record is not a
+    // plausible SU file: then nothing is changed. A refused P or S file is
+    // named in one message and kept out of the drawing (componentRefused_); a
+    // refused file chosen for a missing one is not taken.
     bool Read_Project_File(QString& fieldPath, QString& pPath, QString& sPath);
     // The open dialog alone.
     void Open_Project_File() { Open_Project_Dialog(); }
@@ -88,6 +100,7 @@ private:
     Controls& c_;
     suite::Prompts& prompts_;
     QString loadedProject_;   // the project last opened or saved
+    bool componentRefused_[2] = {false, false};   // P, S of the project being opened
 };
 
 } // namespace tlx

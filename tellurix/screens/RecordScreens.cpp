@@ -50,6 +50,15 @@ void RecordScreens::redraw(Side side)
 void RecordScreens::Redisplay_P() { Display_P(state_.P_SU_File); }
 void RecordScreens::Redisplay_S() { Display_S(state_.S_SU_File); }
 
+void RecordScreens::Refused_P(const QString& path) { refusalTold(Side::P, path); }
+void RecordScreens::Refused_S(const QString& path) { refusalTold(Side::S, path); }
+
+void RecordScreens::refusalTold(Side side, const QString& path)
+{
+    refusedPath_[side == Side::P ? 0 : 1] = path;
+    blankScreen(side, path);
+}
+
 void RecordScreens::warn(const QString& text)
 {
     prompts_.message(kScreensTitle, text, suite::Icon::Warning, suite::Buttons::Ok);

@@ -105,6 +105,11 @@ public slots:
     void Display_S(const QString& SUS_fichier);
     void Redisplay_P();
     void Redisplay_S();
+    // A component file refused when a project opened, whose refusal the user
+    // has been told: its screen is left blank and later drawings of that file
+    // blank the screen without telling it again.
+    void Refused_P(const QString& path);
+    void Refused_S(const QString& path);
     void Display_echelle_p();
     void Display_echelle_s();
 
@@ -167,6 +172,7 @@ public slots:
 private:
     enum class Side { P, S };
     void draw(Side side, const QString& path);
+    void refusalTold(Side side, const QString& path);
     void press(Side side, int button, double x, double y);
     void pick(Side side, int button, double x, double y);
     void invert(Side side);

@@ -8,6 +8,7 @@
 #include "common/FileHelpers.h"
 #include "common/NumberText.h"
 #include "common/PictureBox.h"
+#include "common/SuFile.h"
 #include "tellurix/screens/ViewOptions.h"
 
 #include <QAction>
@@ -388,7 +389,19 @@ void RecordScreens::load(Side side)
         state_.Data_Folder, QStringLiteral("File SU (*.SU *.su);;All (*)"));
     if (!chosen || chosen->isEmpty())
         return;
-    (p ? state_.P_SU_File : state_.S_SU_File) = *chosen;
+    // Picks are written into the survey's component files: a file the shared
+    // SU probe refuses (missing, big-endian, no whole trace, dt <= 0) is not
+    // taken, and the screen, its name box and the survey keep their file.
+    QString& file = p ? state_.P_SU_File : state_.S_SU_File;
+    const suite::SuProbe probe = suite::probeSuFile(*chosen);
+    if (!probe.readable(suite::DtUse::Needed)) {
+        warn(probe.refusal(suite::DtUse::Needed) + state_.Line_Break
+             + (file.isEmpty() ? QStringLiteral("It is not taken into the survey.")
+                               : QStringLiteral("It is not taken into the survey, which keeps ") + file
+                                     + QLatin1Char('.')));
+        return;
+    }
+    file = *chosen;
     if (QLineEdit* box = p ? Text9 : Text6)
         box->setText(*chosen);
     redraw(side);

@@ -122,6 +122,8 @@ Tellurix::Tellurix(suite::Prompts& prompts)
     project_->Display_Origine = displayField;
     project_->Display_P = displayP;
     project_->Display_S = displayS;
+    project_->Refused_P = [screens](const QString& path) { screens->Refused_P(path); };
+    project_->Refused_S = [screens](const QString& path) { screens->Refused_S(path); };
     project_->Init_Shot_Grid = [shots] { shots->Init_Shot_Grid(); };
     project_->Scan_Depth_Range = [shots] { shots->Scan_Depth_Range(); };
     project_->Load_Grid2 = [layerCsv](QString& path) { layerCsv->Load_Grid2(path); };

@@ -120,6 +120,8 @@ struct Rig {
         project->Display_Origine = logPath(QStringLiteral("Display_Origine"));
         project->Display_P = logPath(QStringLiteral("Display_P"));
         project->Display_S = logPath(QStringLiteral("Display_S"));
+        project->Refused_P = logPath(QStringLiteral("Refused_P"));
+        project->Refused_S = logPath(QStringLiteral("Refused_S"));
         project->Init_Shot_Grid = [this] { tlx::Init_Shot_Grid(c.grid); };
         project->Scan_Depth_Range = log(QStringLiteral("Scan_Depth_Range"));
         project->affiche_grille2 = log(QStringLiteral("affiche_grille2"));
@@ -214,6 +216,7 @@ private slots:
     void overwriteKeepsABackupOfTheProjectSaved();
     void movedPFileIsAskedForAndRecorded();
     void safetyCopyChangesOnlyTheFileName();
+    void projectNamingAFileThatIsNotSuIsRefused_data();
     void projectNamingAFileThatIsNotSuIsRefused();
     void layerTableCommands();
     void runningStepRefusesOpenAndSave();
@@ -487,8 +490,21 @@ void TstProject::safetyCopyChangesOnlyTheFileName()
                                                    + QStringLiteral(" could not be written.")));
 }
 
+void TstProject::projectNamingAFileThatIsNotSuIsRefused_data()
+{
+    QTest::addColumn<int>("record");   // 1 field record, 2 P file, 3 S file
+    QTest::newRow("field record") << 1;
+    QTest::newRow("P file") << 2;
+    QTest::newRow("S file") << 3;
+}
+
+// A project whose field record is not an SU file is refused as a whole and
+// changes nothing; one whose P or S file is not opens without that file: one
+// message names it, its screen is only blanked, the layer table is not
+// rebuilt, and the survey keeps its name. The file is never written.
 void TstProject::projectNamingAFileThatIsNotSuIsRefused()
 {
+    QFETCH(int, record);
     QTemporaryDir dir;
     const QString d = dir.path();
     Rig r;
@@ -496,23 +512,43 @@ void TstProject::projectNamingAFileThatIsNotSuIsRefused()
     const QString tlx = d + QStringLiteral("/rec.TLX");
     r.saveAs(tlx, d + QStringLiteral("/rec.CSV"), d + QStringLiteral("/rec_data.csv"));
     const QList<QStringList> shots = suite::gridCells(*r.c.grid);
-    // A second project whose P file is a text file.
+    // A second project, one of whose SU files is a text file.
     const QString bad = d + QStringLiteral("/bad.TLX");
-    const QString notSu = d + QStringLiteral("/notes_P.su");
+    const QString notSu = d + QStringLiteral("/notes.su");
     {
         QFile f(notSu);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("these are my field notes\n");
     }
     const QByteArray notSuBytes = readAll(notSu);
-    QVERIFY(writeProjectRecords(bad, projectLines(r.st.Raw_SU_File, notSu, r.st.S_SU_File,
+    QVERIFY(writeProjectRecords(bad, projectLines(record == 1 ? notSu : r.st.Raw_SU_File,
+                                                  record == 2 ? notSu : r.st.P_SU_File,
+                                                  record == 3 ? notSu : r.st.S_SU_File,
                                                   d + QStringLiteral("/rec.CSV"), 5.0)));
     r.st.Processed_Flag = 0;   // a field record loaded, not yet processed
     r.st.P_Velocity_Line = {1.0, 2.0, 3.0, 4.0};
     const Program_State before = r.st;
     r.calls.clear();
     r.prompts.files = {bad};
+    const qsizetype told = r.prompts.messages().size();
     r.project->Command2_Click();
+    QCOMPARE(readAll(notSu), notSuBytes);
+    if (record != 1) {
+        const QStringList now = r.prompts.messages().mid(told);
+        QCOMPARE(now.filter(notSu).size(), 1);
+        QVERIFY2(now.filter(notSu).first().startsWith(QStringLiteral("The project ") + bad
+                                                      + QStringLiteral(" is opened without a component file")),
+                 qPrintable(now.filter(notSu).first()));
+        QCOMPARE(r.st.TLX_File, bad);
+        QCOMPARE(record == 2 ? r.st.P_SU_File : r.st.S_SU_File, notSu);
+        const QString refused = record == 2 ? QStringLiteral("Refused_P ") : QStringLiteral("Refused_S ");
+        QVERIFY2(r.calls.contains(refused + notSu), qPrintable(r.calls.join(QLatin1Char('\n'))));
+        QVERIFY(!r.calls.contains(QStringLiteral("Display_P ") + notSu));
+        QVERIFY(!r.calls.contains(QStringLiteral("Display_S ") + notSu));
+        QVERIFY(!r.calls.contains(QStringLiteral("affiche_grille2")));
+        QCOMPARE((record == 2 ? r.c.Text9 : r.c.Text6)->text(), notSu);
+        return;
+    }
     QVERIFY(r.prompts.messages().last().startsWith(notSu + QStringLiteral(" is not a valid SU file")));
     QCOMPARE(r.st.Processed_Flag, int16_t(0));
     QCOMPARE(r.st.P_Velocity_Line, before.P_Velocity_Line);

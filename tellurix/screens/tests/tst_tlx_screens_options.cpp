@@ -379,10 +379,10 @@ void TstScreensOptions::loadButtons_data()
 
     QTest::newRow("P cancelled") << true << OptText() << false;
     QTest::newRow("P chosen") << true << OptText("<dir>/rec_S11.su") << true;
-    QTest::newRow("P missing file kept, not drawn") << true << OptText("<dir>/gone_P.su") << false;
+    QTest::newRow("P missing file refused, the earlier one kept") << true << OptText("<dir>/gone_P.su") << false;
     QTest::newRow("S cancelled") << false << OptText() << false;
     QTest::newRow("S chosen") << false << OptText("<dir>/rec_S11.su") << true;
-    QTest::newRow("S missing file kept, not drawn") << false << OptText("<dir>/gone_S.su") << false;
+    QTest::newRow("S missing file refused, the earlier one kept") << false << OptText("<dir>/gone_S.su") << false;
 }
 
 void TstScreensOptions::loadButtons()
@@ -401,14 +401,20 @@ void TstScreensOptions::loadButtons()
     r.prompts.files.push_back(answer ? OptText(inDir(*answer, dir.path())) : OptText());
 
     (p ? r.rs->Command11 : r.rs->Command6)->click();
-    QCOMPARE(r.prompts.asked,
-             QStringList({QStringLiteral("open|%1|%2")
-                              .arg(p ? QStringLiteral("Seismic Unix File selection")
-                                     : QStringLiteral("Eismic Unix File selection"),
-                                   dir.path())}));
-    const QString expected = answer ? inDir(*answer, dir.path()) : fileBefore;
+    QCOMPARE(r.prompts.asked.first(), QStringLiteral("open|%1|%2")
+                                          .arg(p ? QStringLiteral("Seismic Unix File selection")
+                                                 : QStringLiteral("Eismic Unix File selection"),
+                                               dir.path()));
+    // A file the SU probe refuses is named, and the screen keeps its file.
+    const bool taken = answer && QFile::exists(inDir(*answer, dir.path()));
+    QCOMPARE(r.prompts.asked.size(), answer && !taken ? 2 : 1);
+    if (answer && !taken)
+        QVERIFY2(r.prompts.asked.last().contains(inDir(*answer, dir.path()) + QStringLiteral(": no such file"))
+                     && r.prompts.asked.last().contains(QStringLiteral("which keeps ") + fileBefore),
+                 qPrintable(r.prompts.asked.last()));
+    const QString expected = taken ? inDir(*answer, dir.path()) : fileBefore;
     QCOMPARE(stateFile, expected);
-    QCOMPARE(nameBox->text(), answer ? expected : boxBefore);
+    QCOMPARE(nameBox->text(), taken ? expected : boxBefore);
     QCOMPARE(!blank((p ? r.c.EcranP : r.c.EcranS)->image()), redrawn);
     QVERIFY(blank((p ? r.c.EcranS : r.c.EcranP)->image()));
 }

@@ -13,6 +13,7 @@
 #include "common/PictureBox.h"
 #include "common/SuFile.h"
 #include "tellurix/Controls.h"
+#include "tellurix/layers/LayerTableGrid.h"
 #include "tellurix/project/ProjectFile.h"
 #include "tellurix/project/SyntheticSurvey.h"
 #include "tellurix/screens/RecordScreens.h"
@@ -41,6 +42,21 @@ using suite::Answer;
 namespace {
 
 const QString kSampleData = QStringLiteral(SUITE_SOURCE_DIR "/testdata/");
+const QString kSample329 =
+    kSampleData + QStringLiteral("JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su");
+
+// The cell texts of a table, row by row.
+QList<QStringList> cellsOf(const QTableWidget* g)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < g->columnCount(); ++c)
+            row << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        rows << row;
+    }
+    return rows;
+}
 
 bool writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -377,12 +393,11 @@ private slots:
                           "1,10,10,5,20,1,1,1,1,1,1,2,x,x,x,x,x,x,x,x\r\n1,20,20,9,40,1,1,1,1,1,1,2\r\n")
             << none << safety << none << true;
         // The real big-endian 329.su of the SeisUnix samples reads little-endian
-        // as 164 traces of ns 16 and a cut one: it is named and refused, and
-        // no file is written (no trace renumbering on display).
+        // as 164 traces of ns 16 and a cut one: it is named, the project opens
+        // without it, and no file is written (no trace renumbering on display).
         QTest::newRow("big-endian 329.su as the P file")
-            << QStringLiteral("rec_P.su")
-            << readAll(kSampleData + QStringLiteral("JohnWStockwellJr__SeisUnix/src/Maketars/Third_Party/seg2segy/329.su"))
-            << none << QStringLiteral("the file looks big-endian") << none << false;
+            << QStringLiteral("rec_P.su") << readAll(kSample329) << none
+            << QStringLiteral("the file looks big-endian") << none << true;
         // Cut files open with a warning naming the cut trace, are drawn, and
         // are not written into.
         const QByteArray p = readAll(master_ + QStringLiteral("/rec_P.su"));
@@ -425,6 +440,106 @@ private slots:
 
         verifyOutcome(*d, dir, before, told, mayChange);
         QCOMPARE(d->state().TLX_File == tlx, opens);
+    }
+
+    // A project whose P or S file is the big-endian 329.su opens without that
+    // file: one message names it and why, its screen stays blank, and the
+    // field record, the shot table, the other component and the layer table
+    // load as they do from the intact survey. Nothing is written into any
+    // file, also when the screens are drawn again; a save keeps the refused
+    // file's name in the project. A 329.su chosen for a missing P file is not
+    // taken: the project keeps its record.
+    void refusedComponentFile_data()
+    {
+        QTest::addColumn<bool>("pFile");     // the P file refused, else the S file
+        QTest::addColumn<bool>("chosen");    // 329.su chosen for a missing file
+        QTest::newRow("P file is 329.su") << true << false;
+        QTest::newRow("S file is 329.su") << false << false;
+        QTest::newRow("329.su chosen for a missing P file") << true << true;
+    }
+
+    void refusedComponentFile()
+    {
+        QFETCH(bool, pFile);
+        QFETCH(bool, chosen);
+
+        // The survey as it opens intact.
+        auto intact = newProgram();
+        QVERIFY2(intact->openProject(copySurvey() + QStringLiteral("/rec.TLX")), qPrintable(intact->error()));
+
+        const QString dir = copySurvey();
+        const QString tlx = dir + QStringLiteral("/rec.TLX");
+        const QString named = dir + (pFile ? QStringLiteral("/rec_P.su") : QStringLiteral("/rec_S.su"));
+        const QString other = dir + (pFile ? QStringLiteral("/rec_S.su") : QStringLiteral("/rec_P.su"));
+        const QString big = chosen ? dir + QStringLiteral("/big.su") : named;
+        if (chosen)
+            QVERIFY(QFile::remove(named));
+        QVERIFY(writeAll(big, readAll(kSample329)));
+        const QMap<QString, QByteArray> before = snapshot(dir);
+
+        auto d = newProgram();
+        suite::ScriptedPrompts& p = d->prompts();
+        p.files = chosen ? textsOf({tlx, big}) : textsOf({tlx});
+        SurveyDriver::click(d->controls().Command2);
+        verifyOutcome(*d, dir, before, QStringLiteral("the file looks big-endian"), {});
+        QVERIFY(p.files.empty());
+
+        // One message names the refused file.
+        auto naming = [&] {
+            QStringList found;
+            for (const QString& m : p.messages())
+                if (m.contains(big))
+                    found << m;
+            return found;
+        };
+        QStringList told = naming();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(tlx + QStringLiteral(" is opened without")), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(chosen ? QStringLiteral("It is not taken; the project keeps ") + named
+                                              : QStringLiteral("Its screen stays blank")),
+                 qPrintable(told.first()));
+
+        // The rest of the survey is there.
+        const Program_State& st = d->state();
+        const Controls& c = d->controls();
+        QCOMPARE(st.TLX_File, tlx);
+        QCOMPARE(st.Raw_SU_File, dir + QStringLiteral("/rec.su"));
+        QCOMPARE(pFile ? st.P_SU_File : st.S_SU_File, named);
+        QCOMPARE(pFile ? st.S_SU_File : st.P_SU_File, other);
+        QCOMPARE(cellsOf(c.grid), cellsOf(intact->controls().grid));
+        QCOMPARE(cellsOf(c.grid2), cellsOf(intact->controls().grid2));
+        QVERIFY(c.grid2->rowCount() > 1);
+        QVERIFY(inked(c.ecran1->image()) > 0);
+        QVERIFY(inked((pFile ? c.EcranS : c.EcranP)->image()) > 0);
+        QCOMPARE((pFile ? c.Text6 : c.Text9)->text(), other);
+        QCOMPARE(inked((pFile ? c.EcranP : c.EcranS)->image()), 0);
+        if (!chosen)
+            QCOMPARE((pFile ? c.Text9 : c.Text6)->text(), named);
+        QVERIFY((pFile ? c.Text9 : c.Text6)->text() != big || !chosen);
+
+        // Drawn again on its tab: still blank, not told again, not written.
+        const qsizetype messages = p.messages().size();
+        d->selectTab(TabP);
+        d->selectTab(TabS);
+        d->program().screens().Display_P(st.P_SU_File);
+        d->program().screens().Display_S(st.S_SU_File);
+        QCOMPARE(p.messages().size(), messages);
+        QCOMPARE(inked((pFile ? c.EcranP : c.EcranS)->image()), 0);
+        verifyOutcome(*d, dir, before, QStringLiteral("the file looks big-endian"), {});
+        // A rebuild of the layer table (as after a pick on the S screen) does
+        // not read the depths of a refused P file.
+        if (pFile) {
+            d->program().layers().affiche_grille2();
+            QCOMPARE(cellsOf(c.grid2), cellsOf(intact->controls().grid2));
+        }
+
+        // Saved: the project keeps its record of the file.
+        QVERIFY2(d->saveProject(tlx, dir + QStringLiteral("/rec.CSV"), dir + QStringLiteral("/rec_Data.CSV"), true),
+                 qPrintable(d->error()));
+        const auto rec = readProjectRecords(tlx);
+        QVERIFY(rec);
+        QCOMPARE(pFile ? rec->p : rec->s, std::optional<QString>(named));
+        QCOMPARE(readAll(big), readAll(kSample329));
     }
 
     // ------------------------------------------------------------ Run Processing

@@ -10,6 +10,7 @@
 #include "tellurix/layers/LayerTable.h"
 #include "tellurix/project/ProjectFile.h"
 #include "tellurix/screens/Picking.h"
+#include "tellurix/screens/RecordScreens.h"
 #include "tellurix/window/MainWindow.h"
 #include "tellurix/window/SurveyDriver.h"
 #include "tellurix/window/Tellurix.h"
@@ -229,6 +230,107 @@ private slots:
         QVERIFY2(e->openProject(tlx), qPrintable(e->error()));
         QCOMPARE(e->state().Grid2_File, layers);
         QCOMPARE(columns(e->controls().grid2, ColDepth, ColBulk), table);
+    }
+
+    // "Save a TLX file" on the open demo proposes the files it was opened
+    // from, as they are spelled (demo1.tlx, not a second demo1.TLX beside
+    // it): the save replaces them, the folder keeps one project and its two
+    // tables, and the project opens again.
+    void saveOverTheOpenDemoKeepsOneProject()
+    {
+        const QString dir = copyDemo();
+        const QString tlx = dir + QStringLiteral("/demo1.tlx");
+        const QString shots = dir + QStringLiteral("/demo1.CSV");
+        const QString layers = dir + QStringLiteral("/demo1_Data.CSV");
+        auto projectFiles = [&] {
+            return QDir(dir).entryList({QStringLiteral("*.tlx"), QStringLiteral("*.TLX"), QStringLiteral("*.csv"),
+                                        QStringLiteral("*.CSV")},
+                                       QDir::Files, QDir::Name);
+        };
+        QList<QStringList> table;
+        {
+            auto d = newProgram();
+            QVERIFY2(d->openProject(tlx), qPrintable(d->error()));
+            table = columns(d->controls().grid2, ColDepth, ColBulk);
+            // The safety copy that the opening keeps is the only other project file.
+            const QStringList before = projectFiles();
+            QCOMPARE(before, QStringList({QStringLiteral("demo1.CSV"), QStringLiteral("demo1.tlx"),
+                                          QStringLiteral("demo1_Data.CSV"), QStringLiteral("demo1_back.tlx")}));
+            suite::ScriptedPrompts& p = d->prompts();
+            p.asked.clear();
+            QVERIFY2(d->saveProject(tlx, shots, layers, true), qPrintable(d->error()));
+            const QStringList proposed{QStringLiteral("save|Select a Tellurix file|") + tlx,
+                                       QStringLiteral("save|Select a Tellurix Grid file|") + shots,
+                                       QStringLiteral("save|Select a Data Grid (CSV file) |") + layers};
+            for (const QString& dialog : proposed)
+                QVERIFY2(p.asked.contains(dialog), qPrintable(p.asked.join(QLatin1Char('\n'))));
+            QCOMPARE(projectFiles(), before);
+            const auto rec = readProjectRecords(tlx);
+            QVERIFY(rec);
+            QCOMPARE(rec->shotGrid, std::optional<QString>(shots));
+        }
+        auto e = newProgram();
+        QVERIFY2(e->openProject(tlx), qPrintable(e->error()));
+        QCOMPARE(e->state().Shot_Grid_File, shots);
+        QCOMPARE(e->state().Grid2_File, layers);
+        QCOMPARE(columns(e->controls().grid2, ColDepth, ColBulk), table);
+    }
+
+    // "Load SU file" of the P or S tab takes a good file, and refuses the
+    // real big-endian 329.su: the screen's name box and the survey keep the
+    // good file, a save writes it into the project, and 329.su is unchanged.
+    void refusedComponentFileIsNotTaken_data()
+    {
+        QTest::addColumn<bool>("pTab");
+        QTest::newRow("P tab") << true;
+        QTest::newRow("S tab") << false;
+    }
+
+    void refusedComponentFileIsNotTaken()
+    {
+        QFETCH(bool, pTab);
+        const QString dir = copyDemo();
+        const QString tlx = dir + QStringLiteral("/demo1.tlx");
+        const QString good = dir + (pTab ? QStringLiteral("/other_P.su") : QStringLiteral("/other_S.su"));
+        const QString bad = dir + QStringLiteral("/329.su");
+        QVERIFY(QFile::copy(dir + (pTab ? QStringLiteral("/demo1_P.su") : QStringLiteral("/demo1_S.su")), good));
+        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/testdata/JohnWStockwellJr__SeisUnix/src/Maketars/"
+                                           "Third_Party/seg2segy/329.su"),
+                            bad));
+        const QByteArray badBytes = readAll(bad);
+
+        auto d = newProgram();
+        QVERIFY2(d->openProject(tlx), qPrintable(d->error()));
+        d->selectTab(pTab ? TabP : TabS);
+        RecordScreens& screens = d->program().screens();
+        QPushButton* load = pTab ? screens.Command11 : screens.Command6;
+        QLineEdit* box = pTab ? d->controls().Text9 : d->controls().Text6;
+        const QString& file = pTab ? d->state().P_SU_File : d->state().S_SU_File;
+        suite::ScriptedPrompts& p = d->prompts();
+        p.files = {good};
+        SurveyDriver::click(load);
+        QCOMPARE(file, good);
+        QCOMPARE(box->text(), good);
+
+        const qsizetype told = p.messages().size();
+        p.files = {bad};
+        SurveyDriver::click(load);
+        QCOMPARE(p.unscripted, 0);
+        const QStringList now = p.messages().mid(told);
+        QCOMPARE(now.size(), 1);
+        QVERIFY2(now.first().contains(bad + QStringLiteral(": not a plausible SU file"))
+                     && now.first().contains(QStringLiteral("the file looks big-endian"))
+                     && now.first().contains(QStringLiteral("which keeps ") + good),
+                 qPrintable(now.first()));
+        QCOMPARE(file, good);
+        QCOMPARE(box->text(), good);
+
+        QVERIFY2(d->saveProject(tlx, dir + QStringLiteral("/demo1.CSV"), dir + QStringLiteral("/demo1_Data.CSV"), true),
+                 qPrintable(d->error()));
+        const auto rec = readProjectRecords(tlx);
+        QVERIFY(rec);
+        QCOMPARE(pTab ? rec->p : rec->s, std::optional<QString>(good));
+        QCOMPARE(readAll(bad), badBytes);
     }
 
     // With the demo open, at the smallest window and at the size it opens
