@@ -1,5 +1,7 @@
 #include "common/ReplacementFile.h"
 
+#include "common/HeldWriteSignals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,43 +23,6 @@ namespace {
 
 constexpr qint64 kBufferBytes = qint64(1) << 16;
 constexpr int kMaxLinks = 40;   // as the system's own limit on a chain of links
-
-// Holds back SIGPIPE (a FIFO whose reader went away) and SIGXFSZ (the file
-// size limit) on this thread while a write runs, so that the write fails with
-// EPIPE or EFBIG instead of the signal ending the program; a signal the write
-// raised is taken off again before the mask is put back.
-class HeldWriteSignals {
-public:
-    HeldWriteSignals()
-    {
-        sigemptyset(&held_);
-        sigaddset(&held_, SIGPIPE);
-        sigaddset(&held_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &held_, &old_);
-        sigpending(&before_);
-    }
-    ~HeldWriteSignals()
-    {
-        sigset_t now;
-        sigpending(&now);
-        for (int sig : {SIGPIPE, SIGXFSZ}) {
-            if (!sigismember(&now, sig) || sigismember(&before_, sig))
-                continue;
-            sigset_t one;
-            sigemptyset(&one);
-            sigaddset(&one, sig);
-            const timespec none{0, 0};
-            while (sigtimedwait(&one, nullptr, &none) < 0 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    HeldWriteSignals(const HeldWriteSignals&) = delete;
-    HeldWriteSignals& operator=(const HeldWriteSignals&) = delete;
-
-private:
-    sigset_t held_, old_, before_;
-};
 
 QByteArray encoded(const QString& path)
 {
@@ -119,32 +84,12 @@ bool closeChecked(int fd)
 
 QString writeErrorText(int errnum)
 {
-    switch (errnum) {
-    case ENOSPC:
-        return QStringLiteral("the disk is full");
-    case EFBIG:
-        return QStringLiteral("the file size limit was reached");
-    case EDQUOT:
-        return QStringLiteral("the disk quota is used up");
-    default:
-        return QString::fromLocal8Bit(std::strerror(errnum));
-    }
+    return QString::fromLocal8Bit(writeErrorWords(errnum));
 }
 
 QString replaceFailureMessage(const QString& target, const QString& reason, TargetLeft left)
 {
-    const QString head = QStringLiteral("%1: cannot be written (%2)").arg(target, reason);
-    switch (left) {
-    case TargetLeft::Unchanged:
-        return head + QStringLiteral("; the original is unchanged.");
-    case TargetLeft::NotCreated:
-        return head + QStringLiteral("; no file was created.");
-    case TargetLeft::NothingWritten:
-        return head + QLatin1Char('.');
-    case TargetLeft::Incomplete:
-        return head + QStringLiteral("; the output is incomplete.");
-    }
-    return head + QLatin1Char('.');
+    return QString::fromStdString(writeFailureWords(target.toStdString(), reason.toStdString(), left));
 }
 
 // ---- OutputDevice ----

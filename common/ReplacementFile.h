@@ -26,6 +26,8 @@
 // own reason, in plain words for a full disk and a file size limit, and what
 // became of the target.
 
+#include "common/WriteFailureText.h"
+
 #include <QIODevice>
 #include <QString>
 
@@ -37,14 +39,6 @@ namespace suite {
 // The system's text for an error number, in plain words for the usual ones
 // of a write ("the disk is full", "the file size limit was reached").
 QString writeErrorText(int errnum);
-
-// What a failed write left at the target.
-enum class TargetLeft {
-    Unchanged,        // an existing file keeps its old bytes
-    NotCreated,       // there was no file and none was made
-    NothingWritten,   // a FIFO, device or folder that got nothing
-    Incomplete,       // a FIFO or device that got part of the data
-};
 
 // The one message of a failed write: "<target>: cannot be written (<reason>)"
 // followed by what became of the target.

@@ -1,5 +1,6 @@
 #include "sumodules/lib/ModuleIo.h"
 
+#include "common/HeldWriteSignals.h"
 #include "sumodules/lib/ModuleError.h"
 
 #include <algorithm>
@@ -22,26 +23,57 @@ namespace {
     throw ModuleError(std::string(doing) + " " + what + ": " + std::strerror(errno));
 }
 
+// Writes every byte of the gather list to fd, counting the bytes written in
+// `written`. 0, or the error number of the failed write (-1: the system wrote
+// nothing and reported no error).
+int writeGather(int fd, const iovec* iov, int count, std::uint64_t& written) {
+    std::vector<iovec> rest;  // only when a write comes back short
+    while (count > 0) {
+        const ssize_t put = ::writev(fd, iov, std::min(count, IOV_MAX));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (put == 0) return -1;
+        written += static_cast<std::uint64_t>(put);
+        auto done = static_cast<std::size_t>(put);
+        while (count > 0 && done >= iov->iov_len) {
+            done -= iov->iov_len;
+            ++iov;
+            --count;
+        }
+        if (done > 0) {
+            std::vector<iovec> left(iov, iov + count);  // iov may point into rest
+            left[0].iov_base = static_cast<char*>(left[0].iov_base) + done;
+            left[0].iov_len -= done;
+            rest.swap(left);
+            iov = rest.data();
+        }
+    }
+    return 0;
+}
+
 // A named output on disk. An existing target that is not a regular file (a device,
 // a pipe, a socket) is written straight; a symbolic link is followed to the file it
 // names; a regular file, or a new name, is written as a temporary file in its own
 // folder and renamed over it by commit(), keeping the old file's permissions (a new
-// file gets the umask's).
+// file gets the umask's). A failure says what became of the target.
 class DiskOutFile final : public OutFile {
 public:
     DiskOutFile(const std::string& path, std::string what) : what_(std::move(what)) {
         const OutputTarget target = outputTarget(path, what_);
         path_ = target.path;
+        exists_ = target.exists;
         if (target.direct) {
             fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-            if (fd_ < 0) fail(what_, "cannot write");
+            if (fd_ < 0) failed(errno);
             return;
         }
         temp_ = path_ + ".XXXXXX";
         fd_ = ::mkstemp(temp_.data());
         if (fd_ < 0) {
             temp_.clear();
-            fail(what_, "cannot write");
+            failed(errno, false);
         }
         mode_t mode = target.mode;
         if (!target.exists) {
@@ -59,23 +91,42 @@ public:
     DiskOutFile& operator=(const DiskOutFile&) = delete;
 
     void write(const iovec* iov, int count) override {
-        FdOutStream(fd_, what_).write(iov, count);
+        int e = 0;
+        {
+            // A FIFO whose reader went away, or the file size limit, fails the write
+            // (and is told) instead of ending the module.
+            const suite::HeldWriteSignals held;
+            e = writeGather(fd_, iov, count, written_);
+        }
+        if (e != 0) failed(e > 0 ? e : EIO);
     }
     using OutStream::write;
 
     void commit() override {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0) fail(what_, "cannot write");
-        if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0)
-            fail(what_, "cannot write");
+        if (::close(fd) != 0 && errno != EINTR) failed(errno);
+        if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0) failed(errno);
         committed_ = true;
     }
 
 private:
+    // Throws the message of a failed write: a file written straight holds what got
+    // there; a replaced one is as it was (the temporary file is removed when the
+    // object goes).
+    [[noreturn]] void failed(int errnum, bool straight = true) {
+        using suite::TargetLeft;
+        TargetLeft left = exists_ ? TargetLeft::Unchanged : TargetLeft::NotCreated;
+        if (straight && temp_.empty())
+            left = written_ > 0 ? TargetLeft::Incomplete : TargetLeft::NothingWritten;
+        throw writeFailure(what_, errnum, left);
+    }
+
     std::string path_, what_, temp_;  // temp_ empty: written straight
     int fd_ = -1;
+    bool exists_ = false;
     bool committed_ = false;
+    std::uint64_t written_ = 0;
 };
 
 class MemoryOutFile final : public OutFile {
@@ -96,22 +147,27 @@ private:
 
 // ---- named outputs -------------------------------------------------------------------
 
+ModuleError writeFailure(const std::string& what, int errnum, suite::TargetLeft left) {
+    return ModuleError(suite::writeFailureWords(what, suite::writeErrorWords(errnum), left));
+}
+
 OutputTarget outputTarget(const std::string& path, const std::string& what) {
+    using suite::TargetLeft;
     std::string p = path;
     for (int hop = 0;; ++hop) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0) {
-            if (errno != ENOENT) fail(what, "cannot write");
+            if (errno != ENOENT) throw writeFailure(what, errno, TargetLeft::NotCreated);
             return {p, false, false, 0};  // a new file (its folder is checked on creation)
         }
         if (S_ISLNK(st.st_mode)) {
-            if (hop == 40)
-                throw ModuleError("cannot write " + what + ": too many levels of symbolic links");
+            if (hop == 40) throw writeFailure(what, ELOOP, TargetLeft::NotCreated);
             std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
             const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-            if (n < 0) fail(what, "cannot write");
+            if (n < 0) throw writeFailure(what, errno, TargetLeft::NotCreated);
             if (static_cast<std::size_t>(n) >= link.size())
-                throw ModuleError("cannot write " + what + ": the symbolic link changed while it was read");
+                throw ModuleError(suite::writeFailureWords(
+                    what, "the symbolic link changed while it was read", TargetLeft::NotCreated));
             link.resize(static_cast<std::size_t>(n));
             // A relative link names a file from the link's own folder.
             const auto slash = p.rfind('/');
@@ -119,12 +175,68 @@ OutputTarget outputTarget(const std::string& path, const std::string& what) {
             else p = p.substr(0, slash + 1) + link;
             continue;
         }
-        if (S_ISDIR(st.st_mode)) throw ModuleError("cannot write " + what + ": it is a folder");
+        if (S_ISDIR(st.st_mode)) throw writeFailure(what, EISDIR, TargetLeft::NothingWritten);
         if (!S_ISREG(st.st_mode)) return {p, true, true, 0};
         // A read-only file stays as it is, as it would when it were opened for writing.
-        if (::access(p.c_str(), W_OK) != 0) fail(what, "cannot write");
+        if (::access(p.c_str(), W_OK) != 0) throw writeFailure(what, errno, TargetLeft::Unchanged);
         return {p, false, true, static_cast<mode_t>(st.st_mode & 07777)};
     }
+}
+
+void FileAccess::claimOutput(const std::string&, const std::string&) {}
+
+void DiskFiles::noteInput(int fd, const std::string& what) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    Identity id;
+    id.what = what;
+    id.isFile = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    inputs_.push_back(std::move(id));
+}
+
+void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
+    OutputTarget target;
+    try {
+        target = outputTarget(path, what);
+    } catch (const ModuleError&) {
+        return;  // told when the file is written
+    }
+    if (target.direct) return;  // devices and pipes may well be shared (/dev/null)
+    Identity id;
+    id.what = what;
+    struct stat st {};
+    if (target.exists && ::stat(target.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        id.isFile = true;
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+    }
+    // The name in its folder tells two outputs apart that do not exist yet.
+    const auto slash = target.path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0              ? "/"
+                                                         : target.path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) == 0) {
+        id.inFolder = true;
+        id.folderDev = st.st_dev;
+        id.folderIno = st.st_ino;
+        id.name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+    }
+    auto sameFile = [&](const Identity& other) {
+        return id.isFile && other.isFile && id.dev == other.dev && id.ino == other.ino;
+    };
+    for (const Identity& in : inputs_)
+        if (sameFile(in)) throw ModuleError(in.what + " and " + what + " are the same file");
+    for (const Identity& out : outputs_) {
+        if (out.what == what) continue;
+        if (sameFile(out) || (id.inFolder && out.inFolder && id.folderDev == out.folderDev &&
+                              id.folderIno == out.folderIno && id.name == out.name))
+            throw ModuleError(out.what + " and " + what + " are the same file");
+    }
+    const auto known = std::find_if(outputs_.begin(), outputs_.end(),
+                                    [&](const Identity& out) { return out.what == what; });
+    if (known == outputs_.end()) outputs_.push_back(std::move(id));
 }
 
 // ---- streams -------------------------------------------------------------------------
@@ -182,27 +294,12 @@ void FdInStream::readAt(std::uint64_t at, unsigned char* into, std::size_t n) {
 FdOutStream::FdOutStream(int fd, std::string what) : fd_(fd), what_(std::move(what)) {}
 
 void FdOutStream::write(const iovec* iov, int count) {
-    std::vector<iovec> rest;  // only when a write comes back short
-    while (count > 0) {
-        const ssize_t put = ::writev(fd_, iov, std::min(count, IOV_MAX));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            fail(what_, "cannot write");
-        }
-        if (put == 0) throw ModuleError("cannot write " + what_ + ": nothing was written");
-        auto done = static_cast<std::size_t>(put);
-        while (count > 0 && done >= iov->iov_len) {
-            done -= iov->iov_len;
-            ++iov;
-            --count;
-        }
-        if (done > 0) {
-            std::vector<iovec> left(iov, iov + count);  // iov may point into rest
-            left[0].iov_base = static_cast<char*>(left[0].iov_base) + done;
-            left[0].iov_len -= done;
-            rest.swap(left);
-            iov = rest.data();
-        }
+    std::uint64_t written = 0;
+    const int e = writeGather(fd_, iov, count, written);
+    if (e < 0) throw ModuleError("cannot write " + what_ + ": nothing was written");
+    if (e > 0) {
+        errno = e;
+        fail(what_, "cannot write");
     }
 }
 
@@ -222,10 +319,12 @@ std::unique_ptr<InStream> DiskFiles::openRead(const std::string& path, const std
         ::close(fd);
         throw ModuleError("cannot open " + what + ": it is a folder");
     }
+    noteInput(fd, what);
     return std::make_unique<FdInStream>(fd, true, what);
 }
 
 std::unique_ptr<OutFile> DiskFiles::create(const std::string& path, const std::string& what) {
+    claimOutput(path, what);
     return std::make_unique<DiskOutFile>(path, what);
 }
 
@@ -316,6 +415,7 @@ int moduleMain(const ModuleInfo& module, int argc, char** argv) {
     FdOutStream out(1);
     FdOutStream err(2, "standard error");
     DiskFiles files;
+    files.noteInput(0, "standard input");
     ModuleIo io{module.name, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                 in, out, err, files};
     return runModule(module, io);

@@ -4,6 +4,9 @@
 // memory buffers.
 #pragma once
 
+#include "common/WriteFailureText.h"
+#include "sumodules/lib/ModuleError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -57,6 +60,11 @@ public:
     // Throws ModuleError naming `what` (such as "tape=x.sgy") when the file cannot be read.
     virtual std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) = 0;
     virtual std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) = 0;
+    // Refuses (ModuleError "<input> and <what> are the same file") a named output
+    // that is the same file as an input of the run or as another named output;
+    // create() checks the same. A module that writes more than one file, or writes
+    // standard output before its files, claims them all before it writes anything.
+    virtual void claimOutput(const std::string& path, const std::string& what);
 };
 
 // Writes a whole file through create() and commit().
@@ -72,8 +80,8 @@ std::string readWholeFile(FileAccess& files, const std::string& path, const std:
 // existing target that is not a regular file (a device, a pipe, a socket) is written
 // straight (`direct`); a regular file or a new name is written through a temporary
 // file in the target's folder, renamed over it, with the old file's `mode` when it
-// `exists`. Throws ModuleError naming `what` for a folder, a read-only file, a link
-// loop or a link that cannot be read.
+// `exists`. Throws ModuleError for a folder, a read-only file, a link loop or a link
+// that cannot be read, worded as a failed write (see writeFailure).
 struct OutputTarget {
     std::string path;
     bool direct = false;
@@ -81,6 +89,11 @@ struct OutputTarget {
     unsigned mode = 0;
 };
 OutputTarget outputTarget(const std::string& path, const std::string& what);
+
+// The message of a failed named write, worded as the suite's programs word theirs:
+// "<what>: cannot be written (<reason>)" and what became of the target ("; the
+// original is unchanged.", "; no file was created.", "; the output is incomplete.").
+ModuleError writeFailure(const std::string& what, int errnum, suite::TargetLeft left);
 
 class FdInStream : public InStream {
 public:
@@ -113,10 +126,27 @@ private:
     std::string what_;
 };
 
+// Files on disk; the regular files read (by name, or as standard input when noted)
+// and the named outputs are remembered for claimOutput().
 class DiskFiles : public FileAccess {
 public:
     std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) override;
     std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) override;
+    void claimOutput(const std::string& path, const std::string& what) override;
+    // An input the module was given as a descriptor (standard input); only a
+    // regular file counts.
+    void noteInput(int fd, const std::string& what);
+
+private:
+    struct Identity {
+        std::string what;
+        bool isFile = false;  // an existing regular file: dev/ino
+        unsigned long long dev = 0, ino = 0;
+        bool inFolder = false;  // a name in a folder: folderDev/folderIno and name
+        unsigned long long folderDev = 0, folderIno = 0;
+        std::string name;
+    };
+    std::vector<Identity> inputs_, outputs_;
 };
 
 // ---- memory -----------------------------------------------------------------------

@@ -51,21 +51,27 @@ TraceReader::TraceReader(int fd)
 
 TraceReader::TraceReader(InStream& in) : in_(in), input_(in) {}
 
+TraceReader::TraceReader(InStream& in, std::string file)
+    : in_(in), input_(in), file_(std::move(file)) {}
+
 TraceReader::~TraceReader() = default;
 
 void TraceReader::start() {
     if (started_) return;
     started_ = true;
     if (in_.isTerminal())
-        throw ModuleError("standard input is a terminal: give the SU traces with <file or a pipe");
+        throw ModuleError(file_.empty()
+                              ? "standard input is a terminal: give the SU traces with <file or a pipe"
+                              : file_ + " is a terminal, not an SU file");
     if (!input_.fill(kHeaderBytes)) {
-        if (input_.available() == 0) throw ModuleError("no input: standard input is empty");
-        throw ModuleError("input ends inside the first trace header (" +
-                          std::to_string(input_.available()) + " of 240 bytes)");
+        if (input_.available() == 0)
+            throw ModuleError(file_.empty() ? "no input: standard input is empty" : file_ + " is empty");
+        throw named(ModuleError("input ends inside the first trace header (" +
+                                std::to_string(input_.available()) + " of 240 bytes)"));
     }
     const unsigned char* h = input_.data();
     ns_ = getU16(h + kNsByte);
-    if (ns_ == 0) throw ModuleError("first trace header has ns = 0: not an SU trace stream");
+    if (ns_ == 0) throw named(ModuleError("first trace header has ns = 0: not an SU trace stream"));
     traceBytes_ = kHeaderBytes + 4u * static_cast<std::size_t>(ns_);
     first_.assign(h, h + kHeaderBytes);
     const bool whole = input_.fill(traceBytes_);
@@ -82,7 +88,7 @@ void TraceReader::start() {
             const bool second = input_.fill(traceBytes_ + kHeaderBytes);
             const bool fits = second ? getU16(input_.data() + traceBytes_ + kNsByte) == ns_
                                      : input_.available() % traceBytes_ == 0;
-            if (!fits) throw bigEndianInput(otherOrderNs_);
+            if (!fits) throw named(bigEndianInput(otherOrderNs_));
         }
     }
     // A first trace cut short is told before a module sizes anything on its ns.
@@ -110,17 +116,21 @@ ModuleError bigEndianInput(int otherNs) {
                        "traces have ns = " + std::to_string(otherNs) + ")");
 }
 
+ModuleError TraceReader::named(const ModuleError& e) const {
+    return file_.empty() ? e : ModuleError(file_ + ": " + e.what());
+}
+
 ModuleError TraceReader::unequalNs(int ns) const {
-    if (otherOrderNs_ > 0) return bigEndianInput(otherOrderNs_);
-    return ModuleError("trace " + std::to_string(count_ + 1) + " has ns = " + std::to_string(ns) +
-                       ", the first trace has ns = " + std::to_string(ns_));
+    if (otherOrderNs_ > 0) return named(bigEndianInput(otherOrderNs_));
+    return named(ModuleError("trace " + std::to_string(count_ + 1) + " has ns = " + std::to_string(ns) +
+                             ", the first trace has ns = " + std::to_string(ns_)));
 }
 
 ModuleError TraceReader::cutShort() const {
-    if (otherOrderNs_ > 0) return bigEndianInput(otherOrderNs_);
-    return ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
-                       std::to_string(input_.available()) + " of " + std::to_string(traceBytes_) +
-                       " bytes (truncated input)");
+    if (otherOrderNs_ > 0) return named(bigEndianInput(otherOrderNs_));
+    return named(ModuleError("trace " + std::to_string(count_ + 1) + " is cut short: " +
+                             std::to_string(input_.available()) + " of " +
+                             std::to_string(traceBytes_) + " bytes (truncated input)"));
 }
 
 const unsigned char* TraceReader::next() { return nextMutable(); }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <sys/uio.h>
@@ -80,6 +81,8 @@ class TraceReader {
 public:
     explicit TraceReader(int fd = 0);
     explicit TraceReader(InStream& in);
+    // A file given by name (such as "sufile=pilot.su"): every message names it.
+    TraceReader(InStream& in, std::string file);
     ~TraceReader();
     TraceReader(const TraceReader&) = delete;
     TraceReader& operator=(const TraceReader&) = delete;
@@ -109,6 +112,7 @@ public:
 private:
     ModuleError cutShort() const;
     ModuleError unequalNs(int ns) const;
+    ModuleError named(const ModuleError& e) const;  // "<file>: <text>" for a named file
     std::unique_ptr<InStream> owned_;
     InStream& in_;
     BufferedInput input_;
@@ -118,6 +122,7 @@ private:
     std::int64_t count_ = 0;
     int otherOrderNs_ = 0;  // the ns of a stream that reads as big-endian, else 0
     std::vector<unsigned char> first_;
+    std::string file_;  // empty: standard input
 };
 
 // The ns word of a trace header read byte-swapped; 0 when it reads the same both ways.

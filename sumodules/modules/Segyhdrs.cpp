@@ -34,8 +34,9 @@ const char* const kUsage =
     "  segywrite writes its tape (a device or pipe straight, a link's target\n"
     "  replaced).\n"
     "  Errors (message on standard error, exit status 1): an empty or cut input, ns\n"
-    "  or dt out of range, an unwritable header file, an unknown parameter or a\n"
-    "  malformed number.\n";
+    "  or dt out of range, an unwritable header file, a header file that is the\n"
+    "  input or the other header file (refused before anything is written), an\n"
+    "  unknown parameter or a malformed number.\n";
 
 const char* codeName(int format) {
     switch (format) {
@@ -94,6 +95,10 @@ int run(ModuleIo& io) {
     const int format = ranged("format", 1, 32767).value_or(kIbmFloat);
     const std::string hfile = params.text("hfile").value_or("header");
     const std::string bfile = params.text("bfile").value_or("binary");
+
+    // Neither header file may be the input or the other one.
+    io.files.claimOutput(hfile, "hfile=" + hfile);
+    io.files.claimOutput(bfile, "bfile=" + bfile);
 
     TraceReader in(io.in);
     TraceWriter out(io.out);

@@ -4,7 +4,9 @@
 #include "sumodules/modules/Modules.h"
 #include "sumodules/modules/SegyToSu.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace sumod {
 
@@ -35,7 +37,8 @@ const char* const kUsage =
     "\n"
     "  Words 180-239 of each trace header are copied as they are; ns is the ns used.\n"
     "  The named files are written as segywrite writes its tape (a device or pipe\n"
-    "  straight, a link's target replaced).\n"
+    "  straight, a link's target replaced); one that is the SEG-Y file, or the same\n"
+    "  file as another of them, is refused before anything is written.\n"
     "  Errors (message on standard error, exit status 1): an unknown sample code\n"
     "  without over=1, ns 0, a reel header cut short, an unwritable header file (no\n"
     "  trace written); a trace cut short (the whole traces before it are written,\n"
@@ -66,15 +69,19 @@ int run(ModuleIo& io) {
     o.binaryFile = params.text("bfile").value_or("binary");
     o.extendedFile = params.text("xfile").value_or("xhdrs");
 
-    std::int64_t written = 0;
+    std::unique_ptr<InStream> tapeFile;
+    InStream* in = &io.in;
     if (const auto tape = params.text("tape")) {
-        const std::unique_ptr<InStream> in = io.files.openRead(*tape, "tape=" + *tape);
-        written = segyToSu(o, *in, io.out, io.files);
-    } else {
-        if (io.in.isTerminal())
-            throw ModuleError("no tape= and standard input is a terminal: give tape=file.sgy");
-        written = segyToSu(o, io.in, io.out, io.files);
+        tapeFile = io.files.openRead(*tape, "tape=" + *tape);
+        in = tapeFile.get();
+    } else if (io.in.isTerminal()) {
+        throw ModuleError("no tape= and standard input is a terminal: give tape=file.sgy");
     }
+    // None of the header files may be the SEG-Y file or another of them.
+    for (const auto& [key, path] : {std::pair{"hfile", o.headerFile}, {"bfile", o.binaryFile},
+                                    {"xfile", o.extendedFile}})
+        if (!path.empty()) io.files.claimOutput(path, key + ("=" + path));
+    const std::int64_t written = segyToSu(o, *in, io.out, io.files);
     if (params.integer("verbose").value_or(0) != 0)
         io.err.write("segyread: " + std::to_string(written) + " traces\n");
     return 0;

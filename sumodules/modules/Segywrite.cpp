@@ -43,8 +43,9 @@ const char* const kUsage =
     "  Errors (message on standard error, exit status 1, the tape untouched): the\n"
     "  binary or header file missing, hns 0 or fewer than 40 cards (checked before\n"
     "  the tape is touched); trmin < 1 or trmax < trmin; a trace whose ns is not\n"
-    "  hns (Seismic Unix pads it with stale bytes); an empty or cut input; an\n"
-    "  unknown parameter or a malformed number.\n";
+    "  hns (Seismic Unix pads it with stale bytes); an empty or cut input; a tape\n"
+    "  that is the input, hfile= or bfile=; an unknown parameter or a malformed\n"
+    "  number.\n";
 
 constexpr std::size_t kOutBuffer = 1u << 20;
 

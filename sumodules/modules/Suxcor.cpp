@@ -137,17 +137,13 @@ bool transformIsCheaper(std::size_t na, std::size_t nb, std::size_t nOut, std::s
 // (every trace whole, of one ns, little-endian).
 std::vector<double> readFilter(ModuleIo& io, const std::string& path) {
     const std::unique_ptr<InStream> file = io.files.openRead(path, "sufile=" + path);
-    TraceReader reader(*file);
-    try {
-        const unsigned char* t = reader.next();
-        std::vector<float> f(static_cast<std::size_t>(reader.ns()));
-        std::memcpy(f.data(), t + kHeaderBytes, 4 * f.size());
-        while (reader.next()) {
-        }
-        return std::vector<double>(f.begin(), f.end());
-    } catch (const ModuleError& e) {
-        throw ModuleError("sufile=" + path + ": " + e.what());
+    TraceReader reader(*file, "sufile=" + path);
+    const unsigned char* t = reader.next();
+    std::vector<float> f(static_cast<std::size_t>(reader.ns()));
+    std::memcpy(f.data(), t + kHeaderBytes, 4 * f.size());
+    while (reader.next()) {
     }
+    return std::vector<double>(f.begin(), f.end());
 }
 
 int run(ModuleIo& io) {

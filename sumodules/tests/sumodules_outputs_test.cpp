@@ -1,6 +1,7 @@
 // The files a module writes by name (tape=, hfile=, bfile=): a pipe is written
 // through, a symbolic link keeps pointing at the file that now holds the output, a
-// replaced file keeps its permissions. Run as real processes on the disk.
+// replaced file keeps its permissions; one that is the input is refused; a failed
+// write says what became of the target. Run as real processes on the disk.
 #include "sumodules/tests/SuProcessKit.h"
 #include "sumodules/tests/SuTestKit.h"
 
@@ -12,9 +13,14 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstring>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +71,122 @@ std::string readFifoDuring(const Folder& dir, const QString& fifo, const QString
     return got;
 }
 
+// Every file of the folder (hidden ones too) with its bytes; links as "-> target".
+std::map<QString, std::string> snapshot(const Folder& dir) {
+    std::map<QString, std::string> files;
+    const QDir d(dir.path(""));
+    for (const QFileInfo& f :
+         d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        files[f.fileName()] = f.isSymLink() ? "-> " + f.symLinkTarget().toStdString()
+                                            : dir.read(f.fileName());
+    return files;
+}
+
+// A module run as runModule() does, with a file size limit of `bytes` set in the child.
+Result runWithSizeLimit(const Folder& dir, const QString& module, const QStringList& args,
+                        const QString& in, rlim_t bytes) {
+    QProcess p;
+    p.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    startModule(p, dir, module, args, in);
+    p.waitForFinished(60000);
+    Result r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
 }  // namespace
+
+TEST(SuModulesOutputs, ANamedOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
+    Folder dir;
+    dir.write("x.sgy", testData(kJunk));
+    dir.write("g.su", testData(kTutorial));
+    ASSERT_TRUE(QFile::link("x.sgy", dir.path("l.sgy")));
+    ASSERT_TRUE(QFile::link("g.su", dir.path("gl.su")));
+    ASSERT_EQ(runModule(dir, "segyhdrs", {}, "g.su").status, 0);  // header, binary
+    const std::map<QString, std::string> before = snapshot(dir);
+
+    struct Case { QString module; QStringList args; QString in; std::string message; };
+    const Case cases[] = {
+        {"segyread", {"tape=x.sgy", "hfile=x.sgy"}, "", "tape=x.sgy and hfile=x.sgy"},
+        {"segyread", {"tape=x.sgy", "bfile=l.sgy"}, "", "tape=x.sgy and bfile=l.sgy"},
+        {"segyread", {"tape=l.sgy", "xfile=x.sgy"}, "", "tape=l.sgy and xfile=x.sgy"},
+        {"segyread", {"hfile=l.sgy"}, "x.sgy", "standard input and hfile=l.sgy"},
+        {"segyread", {"bfile=x.sgy"}, "l.sgy", "standard input and bfile=x.sgy"},
+        // two outputs of one name, not there yet: neither is made
+        {"segyread", {"tape=x.sgy", "hfile=h.txt", "bfile=./h.txt"}, "", "hfile=h.txt and bfile=./h.txt"},
+        {"segyhdrs", {"hfile=g.su"}, "g.su", "standard input and hfile=g.su"},
+        {"segyhdrs", {"bfile=gl.su"}, "g.su", "standard input and bfile=gl.su"},
+        {"segywrite", {"tape=gl.su"}, "g.su", "standard input and tape=gl.su"},
+        {"segywrite", {"tape=header"}, "g.su", "hfile=header and tape=header"},
+    };
+    for (const Case& c : cases) {
+        const Result r = runModule(dir, c.module, c.args, c.in);
+        const std::string what = c.module.toStdString() + " " + c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_EQ(r.err, c.module.toStdString() + ": " + c.message + " are the same file\n") << what;
+        EXPECT_TRUE(r.out.empty()) << what;  // not one trace either
+        EXPECT_TRUE(snapshot(dir) == before) << what;
+    }
+    // Devices are no files of their own: both header files may go to /dev/null.
+    const Result r = runModule(dir, "segyread", {"tape=x.sgy", "hfile=/dev/null", "bfile=/dev/null"}, "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.size(), testData(kJunk).size() - 3600);  // every trace
+}
+
+TEST(SuModulesOutputs, AFailedNamedWriteSaysWhatBecameOfTheTarget) {
+    Folder dir;
+    dir.write("x.sgy", testData(kJunk));
+    std::vector<Trace> traces;
+    for (int i = 0; i < 100; ++i) traces.push_back(makeTrace(i, 250));
+    dir.write("big.su", bytesOf(traces));  // 124 000 bytes: more than a pipe holds
+    ASSERT_EQ(runModule(dir, "segyhdrs", {}, "big.su").status, 0);
+    dir.write("old.txt", "an earlier header");
+    dir.write("old.sgy", "an earlier tape");
+    const std::map<QString, std::string> before = snapshot(dir);
+
+    // A file size limit of 1000 bytes: a new file is not made, an earlier one stays.
+    const std::string limit = "cannot be written (the file size limit was reached)";
+    struct Case { QString module; QStringList args; QString in; std::string message; };
+    const Case cases[] = {
+        {"segyread", {"tape=x.sgy", "hfile=new.txt"}, "", "hfile=new.txt: " + limit + "; no file was created."},
+        {"segyread", {"tape=x.sgy", "hfile=old.txt"}, "", "hfile=old.txt: " + limit + "; the original is unchanged."},
+        {"segyhdrs", {"hfile=new.txt"}, "big.su", "hfile=new.txt: " + limit + "; no file was created."},
+        {"segywrite", {"tape=new.sgy"}, "big.su", "tape=new.sgy: " + limit + "; no file was created."},
+        {"segywrite", {"tape=old.sgy"}, "big.su", "tape=old.sgy: " + limit + "; the original is unchanged."},
+    };
+    for (const Case& c : cases) {
+        const Result r = runWithSizeLimit(dir, c.module, c.args, c.in, 1000);
+        const std::string what = c.module.toStdString() + " " + c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_EQ(r.err, c.module.toStdString() + ": " + c.message + "\n") << what;
+        EXPECT_TRUE(snapshot(dir) == before) << what;  // no temporary file left either
+    }
+
+    // Written straight: a device that takes nothing, a FIFO whose reader leaves after
+    // the first byte.
+    Result r = runModule(dir, "segywrite", {"tape=/dev/full"}, "big.su");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "segywrite: tape=/dev/full: cannot be written (the disk is full).\n");
+    const QByteArray fifo = QFile::encodeName(dir.path("t.fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::thread reader([&] {
+        const int fd = ::open(fifo.constData(), O_RDONLY);
+        char one;
+        if (fd >= 0 && ::read(fd, &one, 1) >= 0) ::close(fd);
+    });
+    r = runModule(dir, "segywrite", {"tape=t.fifo"}, "big.su");
+    // Should the module never open the FIFO, the reader's wait is ended here.
+    const int release = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) ::close(release);
+    reader.join();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "segywrite: tape=t.fifo: cannot be written (" + std::string(std::strerror(EPIPE)) +
+                         "); the output is incomplete.\n");
+}
 
 TEST(SuModulesOutputs, SegyreadHeaderFilesThroughAPipeAndALink) {
     Folder dir;

@@ -308,10 +308,12 @@ TEST(SuModulesSuxcor, SpikeDelaysAndSweepPeaksAtItsDelay) {
         {{}, "suxcor: sufile= is missing: name the SU file of the filter trace\n"},
         {{"sufile=s.su", "panel=1"}, "suxcor: panel=1 is not supported: the filter is the first trace of sufile=\n"},
         {{"sufile=none.su"}, "suxcor: cannot open sufile=none.su: No such file or directory\n"},
-        {{"sufile=empty.su"}, "suxcor: sufile=empty.su: no input: standard input is empty\n"},
+        {{"sufile=empty.su"}, "suxcor: sufile=empty.su is empty\n"},
+        {{"sufile=cut.su"}, "suxcor: sufile=cut.su: trace 1 is cut short: 300 of 1040 bytes (truncated input)\n"},
     };
     for (const Bad& b : bad) {
-        r = runInMemory(sumod::kSuxcor, b.args, bytesOf({data}), {{"s.su", bytesOf({sweep})}, {"empty.su", ""}});
+        r = runInMemory(sumod::kSuxcor, b.args, bytesOf({data}),
+                        {{"s.su", bytesOf({sweep})}, {"empty.su", ""}, {"cut.su", bytesOf({sweep}).substr(0, 300)}});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, b.message);
     }

@@ -319,7 +319,8 @@ TEST(SuModulesSegyread, BadInputsAndParameters) {
                                 "hfile=" + dir.path("no/such/folder/header")},
                                "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("segyread: cannot write hfile=" + dir.path("no/such/folder/header").toStdString(), 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "segyread: hfile=" + dir.path("no/such/folder/header").toStdString() +
+                         ": cannot be written (No such file or directory); no file was created.\n");
     EXPECT_TRUE(r.out.empty());
 }
 
