@@ -13,7 +13,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # server with a window manager (tools/x11-test.sh; skipped without them).
 # FFTW serves the filter (single precision) and correlation (double) modules; zip
 # the archiving tool; clang with its libFuzzer and sanitizer runtimes the sanitizer
-# and fuzz runs; libwmf plays the digitizer's metafiles, with the URW fonts it
+# and fuzz runs; lld links the many test programs quickly (both builds take it
+# when present); libwmf plays the digitizer's metafiles, with the URW fonts it
 # draws texts in (only recommended by libwmf, so named here: without any font
 # libwmf refuses every metafile).
 # With --no-install-recommends, libqt6opengl6-dev must be named: the Qt Charts
@@ -23,7 +24,7 @@ PKGS=(g++ cmake ninja-build pkg-config libgtest-dev
       fonts-dejavu-core xvfb xauth openbox xdotool x11-utils
       libfftw3-dev zip unzip
       libwmf-dev fonts-urw-base35
-      clang libfuzzer-14-dev libclang-rt-14-dev)
+      clang libfuzzer-14-dev libclang-rt-14-dev lld)
 
 missing=()
 for p in "${PKGS[@]}"; do
