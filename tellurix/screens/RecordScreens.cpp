@@ -114,6 +114,7 @@ void RecordScreens::draw(Side side, const QString& path)
     }
     refused.clear();
     showsFile_[p ? 0 : 1] = true;
+    shownPath_[p ? 0 : 1] = path;
     const int ns = file.ns();
     state_.SU_ns = static_cast<int16_t>(ns);
     state_.SU_ns_Long = ns;
@@ -402,6 +403,17 @@ void RecordScreens::invert(Side side)
     }
     if (state_.Busy) {
         warn(QStringLiteral("A processing step is rewriting the survey files: try again when it has ended."));
+        return;
+    }
+    // Only the file the screen shows is written into: after a field record
+    // is loaded, or when a project names no usable P file, the name box may
+    // name the field record while the screen is blank or shows another file.
+    const int k = p ? 0 : 1;
+    if (!showsFile_[k] || shownPath_[k] != path) {
+        warn(QStringLiteral("No trace is inverted: the ") + QLatin1String(p ? "P" : "S")
+             + (showsFile_[k] ? QStringLiteral(" screen shows ") + shownPath_[k] + QStringLiteral(", not ") + path
+                              : QStringLiteral(" screen shows no file"))
+             + QLatin1Char('.'));
         return;
     }
     const std::optional<qint64> trace = traceAt(num(state_.Click_X));

@@ -359,6 +359,19 @@ void TstScreens::inversionNegatesOneTrace()
     QCOMPARE(img.copy(0, 0, 100, 400), imgBefore.copy(0, 0, 100, 400));
     click(r.c.EcranP, Qt::LeftButton, QPoint(250, 200));
     QCOMPARE(fx::bytesOf(sv.p), before);
+
+    // The name box names the field record (a field record loaded since, or a
+    // project without a usable P file): only the file the screen shows is
+    // ever inverted, so nothing is written.
+    r.rs->Text9->setText(sv.raw);
+    click(r.c.EcranP, Qt::LeftButton, QPoint(250, 200));
+    r.rs->Display_P(dir.filePath("gone.su"));
+    click(r.c.EcranP, Qt::LeftButton, QPoint(250, 200));
+    QCOMPARE(fx::bytesOf(sv.p), before);
+    QCOMPARE(fx::bytesOf(sv.raw), field);
+    QCOMPARE(r.prompts.asked,
+             QStringList({"message|Tellurix 5|No trace is inverted: the P screen shows " + sv.p + ", not " + sv.raw + ".",
+                          "message|Tellurix 5|No trace is inverted: the P screen shows no file."}));
 }
 
 void TstScreens::sScreenOverdrawAndClear()
