@@ -378,7 +378,7 @@ bool digit::Affiche_BMP(const QString& path)
 {
     const suite::PromptsOwner owner(hub_.prompts(), this);
     Global_State& g = hub_.state();
-    QImage picture;
+    Picture picture;
     QString why;
     {
         BusyPointer busy(hub_);

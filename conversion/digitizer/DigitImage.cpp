@@ -14,11 +14,11 @@ DigitImage::DigitImage(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
-void DigitImage::setPicture(const QImage& picture)
+void DigitImage::setPicture(const Picture& picture)
 {
-    picture_ = picture;
+    picture_ = picture.image;
     lines_.clear();
-    resize(picture_.size());
+    resize(picture.size);
     update();
 }
 
@@ -33,8 +33,21 @@ void DigitImage::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setClipRegion(event->region());
-    if (!picture_.isNull())
+    if (picture_.size() == size()) {
         p.drawImage(0, 0, picture_);
+    } else if (!picture_.isNull() && !size().isEmpty()) {
+        // Enlarged: the whole source pixels under the part to paint, one more
+        // on each side for the smoothing, drawn over their place.
+        const double sx = double(picture_.width()) / width(), sy = double(picture_.height()) / height();
+        const QRect area = event->rect() & rect();
+        const QRect source = QRect(int(area.left() * sx) - 1, int(area.top() * sy) - 1,
+                                   int((area.right() + 1) * sx) - int(area.left() * sx) + 3,
+                                   int((area.bottom() + 1) * sy) - int(area.top() * sy) + 3)
+                             & picture_.rect();
+        const QRectF target(source.left() / sx, source.top() / sy, source.width() / sx, source.height() / sy);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, picture_, QRectF(source));
+    }
     for (const Trace& t : std::as_const(lines_)) {
         p.setPen(QPen(t.color, t.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(t.line);

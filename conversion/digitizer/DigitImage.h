@@ -1,7 +1,11 @@
 #pragma once
 // Image2 of the digitizer: the picture at its natural size, the lines traced
 // between digitized points painted over it (until another picture is shown),
-// and the mouse as the window's handlers want it (positions in pixels).
+// and the mouse as the window's handlers want it (positions in pixels). A
+// picture whose image is smaller than its natural size is scaled as it is
+// painted, only the part to be painted.
+
+#include "conversion/digitizer/DigitPicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -17,7 +21,8 @@ public:
     explicit DigitImage(QWidget* parent = nullptr);
 
     // Shows `picture` and takes its size; the traced lines go.
-    void setPicture(const QImage& picture);
+    void setPicture(const Picture& picture);
+    // The image shown (over the whole widget).
     const QImage& picture() const { return picture_; }
 
     struct Trace {

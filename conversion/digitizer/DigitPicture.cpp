@@ -111,7 +111,7 @@ QImage decodeDib(const QByteArray& dib, QString* error)
 
 } // namespace
 
-QImage readWmfBitmap(const QByteArray& bytes, QString* error)
+Picture readWmfBitmap(const QByteArray& bytes, QString* error)
 {
     QString why;
     const std::optional<suite::WmfPicture> pic = suite::parsePlaceableWmf(bytes, &why);
@@ -156,12 +156,20 @@ QImage readWmfBitmap(const QByteArray& bytes, QString* error)
         return failed(error, QStringLiteral("an empty bounding box"));
     if (nw * nh > kMaxPicturePixels)
         return failed(error, QStringLiteral("a picture of %1 x %2 pixels is too large").arg(nw).arg(nh));
-    if (image.width() != nw || image.height() != nh)
-        image = image.scaled(int(nw), int(nh), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    const QSize natural{int(nw), int(nh)};
+    if (image.size() == natural)
+        return image;
+    // Scaled down here, where the cost is that of the bitmap the file holds;
+    // an enlargement is only drawn (the part on screen), in a format the
+    // painter scales without converting first.
+    if (qint64(image.width()) * image.height() >= nw * nh)
+        return image.scaled(natural, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                           : QImage::Format_RGB32),
+            natural};
 }
 
-QImage loadPicture(const QString& path, QString* error)
+Picture loadPicture(const QString& path, QString* error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -175,7 +183,7 @@ QImage loadPicture(const QString& path, QString* error)
             return failed(error, QStringLiteral("the metafile is too large"));
         const QByteArray bytes = f.readAll();
         if (bytes.size() >= 4 && u32(bytes, 0) == suite::wmf::PlaceableKey) {
-            const QImage bitmap = readWmfBitmap(bytes);
+            Picture bitmap = readWmfBitmap(bytes);
             if (!bitmap.isNull())
                 return bitmap;
         }

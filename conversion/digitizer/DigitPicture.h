@@ -16,7 +16,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <utility>
 
 namespace conv {
 
@@ -24,14 +27,27 @@ namespace conv {
 // size included).
 constexpr qint64 kMaxPicturePixels = 40'000'000;
 
-// The picture of a placeable one-bitmap metafile; a null image with *error
+// A picture as the digitizer shows it: `image` drawn over `size` pixels, the
+// picture's natural size. That is the image's own size, except for a
+// metafile's bitmap that the natural size enlarges.
+struct Picture {
+    Picture() = default;
+    Picture(QImage shown) : image(std::move(shown)), size(image.size()) {}   // at its own size
+    Picture(QImage shown, QSize natural) : image(std::move(shown)), size(natural) {}
+    bool isNull() const { return image.isNull(); }
+
+    QImage image;
+    QSize size;
+};
+
+// The picture of a placeable one-bitmap metafile; a null picture with *error
 // saying why otherwise.
-QImage readWmfBitmap(const QByteArray& bytes, QString* error = nullptr);
+Picture readWmfBitmap(const QByteArray& bytes, QString* error = nullptr);
 
 // The picture in `path` at its natural size: a metafile (by its placeable key
 // or metafile header, or a name ending in .wmf) through readWmfBitmap, else
-// playWmf; anything else through Qt's readers by its content. A null image
+// playWmf; anything else through Qt's readers by its content. A null picture
 // with *error otherwise.
-QImage loadPicture(const QString& path, QString* error = nullptr);
+Picture loadPicture(const QString& path, QString* error = nullptr);
 
 } // namespace conv

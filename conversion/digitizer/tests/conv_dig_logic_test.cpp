@@ -328,18 +328,44 @@ TEST(ConvDigPicture, WriterMetafilesReadBackPixelIdentical)
     for (QSize size : {QSize(1, 1), QSize(3, 2), QSize(200, 100), QSize(37, 91)}) {
         const QImage source = testImage(size.width(), size.height());
         QString error;
-        const QImage back = readWmfBitmap(suite::placeableWmf(source), &error);
+        const Picture back = readWmfBitmap(suite::placeableWmf(source), &error);
         ASSERT_FALSE(back.isNull()) << error.toStdString();
-        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), source) << size.width() << "x" << size.height();
+        EXPECT_EQ(back.size, size);
+        EXPECT_EQ(back.image.convertToFormat(QImage::Format_RGB32), source) << size.width() << "x" << size.height();
     }
 }
 
+// Reduced, the bitmap is scaled once; enlarged, it is kept as it is and
+// scaled where it is drawn.
 TEST(ConvDigPicture, MetafileNaturalSizeFollowsItsUnitsPerInch)
 {
     convtest::ensureApp();
     const QImage source = testImage(80, 40);
-    EXPECT_EQ(readWmfBitmap(suite::placeableWmf(source, 192)).size(), QSize(40, 20));
-    EXPECT_EQ(readWmfBitmap(suite::placeableWmf(source, 48)).size(), QSize(160, 80));
+    const Picture reduced = readWmfBitmap(suite::placeableWmf(source, 192));
+    EXPECT_EQ(reduced.size, QSize(40, 20));
+    EXPECT_EQ(reduced.image.size(), QSize(40, 20));
+    const Picture enlarged = readWmfBitmap(suite::placeableWmf(source, 48));
+    EXPECT_EQ(enlarged.size, QSize(160, 80));
+    EXPECT_EQ(enlarged.image.convertToFormat(QImage::Format_RGB32), source);
+}
+
+// A metafile of 136 bytes (found by fuzzing) that stretches a bitmap of 8 x 2
+// pixels over 96 x 288768: the picture has that size, but only the bitmap's
+// 16 pixels are built.
+TEST(ConvDigPicture, AnEnlargedBitmapIsNotBuiltPixelByPixel)
+{
+    convtest::ensureApp();
+    QString error;
+    const Picture p = loadPicture(QStringLiteral(SUITE_SOURCE_DIR "/testdata/digitizer/enlarged-tiny-bitmap.wmf"), &error);
+    ASSERT_FALSE(p.isNull()) << error.toStdString();
+    EXPECT_EQ(p.size, QSize(96, 288768));   // 8 x 24064 units at 8 per inch
+    ASSERT_EQ(p.image.size(), QSize(8, 2));
+    const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0);   // 4 + 4 pixels a row, bottom row first
+    EXPECT_EQ(p.image.pixel(0, 0), blue);
+    EXPECT_EQ(p.image.pixel(3, 0), blue);
+    EXPECT_EQ(p.image.pixel(4, 0), red);
+    EXPECT_EQ(p.image.pixel(0, 1), red);
+    EXPECT_EQ(p.image.pixel(7, 1), blue);
 }
 
 TEST(ConvDigPicture, DibStretchBltWithAPalette)
@@ -350,7 +376,7 @@ TEST(ConvDigPicture, DibStretchBltWithAPalette)
                                        {0x0B41, dibStretchBltParams(10, 4, dib)}},
                                       10, 4);
     QString error;
-    const QImage img = readWmfBitmap(file, &error);
+    const QImage img = readWmfBitmap(file, &error).image;
     ASSERT_FALSE(img.isNull()) << error.toStdString();
     EXPECT_EQ(img.size(), QSize(10, 4));
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
@@ -408,15 +434,16 @@ TEST(ConvDigPicture, FilesOfEveryFormat)
     ASSERT_TRUE(source.save(dir.filePath("png-named.bmp"), "PNG"));   // read by content
     for (const char* name : {"a.bmp", "a.png", "a.WMF", "png-named.bmp"}) {
         QString error;
-        const QImage img = loadPicture(dir.filePath(name), &error);
-        EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), source) << name << " " << error.toStdString();
+        const Picture p = loadPicture(dir.filePath(name), &error);
+        EXPECT_EQ(p.size, source.size()) << name;
+        EXPECT_EQ(p.image.convertToFormat(QImage::Format_RGB32), source) << name << " " << error.toStdString();
     }
-    EXPECT_EQ(loadPicture(dir.filePath("a.JPG")).size(), QSize(200, 100));
+    EXPECT_EQ(loadPicture(dir.filePath("a.JPG")).size, QSize(200, 100));
 
     // without the placeable header: drawn by libwmf at the size it estimates
     ASSERT_TRUE(writeBytes(dir.filePath("plain.wmf"), suite::placeableWmf(source).mid(22)));
     QString plainError;
-    const QImage plain = loadPicture(dir.filePath("plain.wmf"), &plainError);
+    const QImage plain = loadPicture(dir.filePath("plain.wmf"), &plainError).image;
     EXPECT_FALSE(plain.isNull()) << plainError.toStdString();
     EXPECT_NEAR(double(plain.width()) / plain.height(), 2.0, 0.05);
 

@@ -124,7 +124,7 @@ TEST(ConvDigWmf, DrawingExportedByLibreOffice)
 {
     convtest::ensureApp();
     QString error;
-    const QImage img = loadPicture(QStringLiteral(SUITE_SOURCE_DIR "/testdata/digitizer/libreoffice-draw.wmf"), &error);
+    const QImage img = loadPicture(QStringLiteral(SUITE_SOURCE_DIR "/testdata/digitizer/libreoffice-draw.wmf"), &error).image;
     ASSERT_FALSE(img.isNull()) << error.toStdString();
     EXPECT_EQ(img.size(), QSize(565, 363));   // 14940 x 9607 units at 2540 per inch
     int red = 0, orange = 0, blue = 0;

@@ -543,6 +543,39 @@ private slots:
         QCOMPARE(f.prompts.unscripted, 0);
     }
 
+    // A metafile that stretches a bitmap of 8 x 2 pixels over 96 x 288768
+    // (found by fuzzing) shows at that size, in its scroll ranges and user
+    // scale, while only the bitmap is held: each part is scaled as it is
+    // painted, and parts painted apart meet without a seam.
+    void enlargedMetafileBitmapsAreScaledWherePainted()
+    {
+        Fixture f;
+        const QString huge = f.path(QStringLiteral("enlarged.wmf"));
+        QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/testdata/digitizer/enlarged-tiny-bitmap.wmf"), huge));
+        f.show(huge);
+        QCOMPARE(f.w->Image2->size(), QSize(96, 288768));
+        QCOMPARE(f.w->Image2->picture().size(), QSize(8, 2));
+        QCOMPARE(f.w->userScale().pictureSize(), QSize(96, 288768));
+        QCOMPARE(f.w->VXScroll1->maximum(), 288768 * 15);
+        const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0);
+        const QImage top = f.w->Image2->grab(QRect(0, 0, 96, 40)).toImage();
+        QCOMPARE(top.pixel(6, 20), blue);                 // the bitmap's pixel (0, 0): 12 x 144384 here
+        QCOMPARE(top.pixel(90, 20), red);
+        const QImage bottom = f.w->Image2->grab(QRect(0, 288728, 96, 40)).toImage();
+        QCOMPARE(bottom.pixel(6, 20), red);
+        QCOMPARE(bottom.pixel(90, 20), blue);
+
+        const QString small = f.path(QStringLiteral("small.wmf"));
+        QVERIFY(writeBytes(small, suite::placeableWmf(testImage(20, 10), 48)));
+        f.show(small);
+        QCOMPARE(f.w->Image2->size(), QSize(40, 20));
+        const QImage whole = f.w->Image2->grab().toImage();
+        const QImage left = f.w->Image2->grab(QRect(0, 0, 17, 20)).toImage();
+        const QImage right = f.w->Image2->grab(QRect(17, 0, 23, 20)).toImage();
+        QCOMPARE(left, whole.copy(0, 0, 17, 20));
+        QCOMPARE(right, whole.copy(17, 0, 23, 20));
+    }
+
     void linesAreDrawnAndKept()
     {
         Fixture f;
