@@ -31,8 +31,10 @@ export XDG_RUNTIME_DIR="$runtime"
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     openbox --sm-disable > /dev/null 2>&1 &
     wm=$!
-    # the window manager has taken the screen once it names itself on the root window
-    for _ in $(seq 100); do
+    # the window manager has taken the screen once it names itself on the root
+    # window (up to 30 s and more: a loaded machine starts it slowly, and a
+    # window mapped before it is there is not given the focus)
+    for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
         sleep 0.1
     done

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -103,6 +104,22 @@ inline QString describe(QWidget* window)
         .arg(d.active, 0, 16)
         .arg(window ? window->winId() : 0, 0, 16)
         .arg(order.join(QStringLiteral(", ")));
+}
+
+// Shows a test's first window and waits until it has the keyboard, as a
+// user's click on it would give it. On a loaded machine the window manager may
+// map the new window without focusing it; the window then asks for the focus
+// itself (as a click would), and the wait goes on.
+inline bool showActive(QWidget* window, int timeoutMs = 30000)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window, timeoutMs))
+        return false;
+    if (QTest::qWaitForWindowActive(window, 5000))
+        return true;
+    window->raise();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window, timeoutMs);
 }
 
 inline void xdotool(const QStringList& arguments)

@@ -104,8 +104,7 @@ private slots:
         program_ = std::make_unique<conv::Program>(*prompts_, conv::registerParts);
         prompts_->setParent(&main());
         main().move(40, 40);
-        main().show();
-        QVERIFY(QTest::qWaitForWindowActive(&main(), 10000));
+        QVERIFY(x11test::showActive(&main()));
         program_->hub().state().Work_Folder = work_.path() + QLatin1Char('/');
     }
 

@@ -44,8 +44,7 @@ private slots:
         if (QWidget* start = w.splash())
             start->close();
         w.move(20, 20);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w, 10000));
+        QVERIFY(x11test::showActive(&w));
         app.state().Data_Folder = data_.path();
         const QString history = data_.filePath(QStringLiteral("TLX_History.rtf"));
         QVERIFY(QFile::copy(QStringLiteral(SUITE_SOURCE_DIR "/tellurix/help/TLX_History.rtf"), history));
