@@ -113,7 +113,6 @@ void RecordScreens::draw(Side side, const QString& path)
         return;
     }
     refused.clear();
-    showsFile_[p ? 0 : 1] = true;
     shownPath_[p ? 0 : 1] = path;
     const int ns = file.ns();
     state_.SU_ns = static_cast<int16_t>(ns);
@@ -242,7 +241,7 @@ void RecordScreens::draw(Side side, const QString& path)
 void RecordScreens::Display_echelle_p()
 {
     clearToolLayer(Side::P, true);
-    if (!showsFile_[0]) {   // a blank screen has a blank scale
+    if (shownPath_[0].isEmpty()) {   // a blank screen has a blank scale
         if (controls_.Echelle_P)
             controls_.Echelle_P->clear();
         return;
@@ -258,7 +257,7 @@ void RecordScreens::Display_echelle_p()
 void RecordScreens::Display_echelle_s()
 {
     clearToolLayer(Side::S, true);
-    if (!showsFile_[1]) {
+    if (shownPath_[1].isEmpty()) {
         if (controls_.Echelle_S)
             controls_.Echelle_S->clear();
         return;
@@ -409,10 +408,11 @@ void RecordScreens::invert(Side side)
     // is loaded, or when a project names no usable P file, the name box may
     // name the field record while the screen is blank or shows another file.
     const int k = p ? 0 : 1;
-    if (!showsFile_[k] || shownPath_[k] != path) {
+    const QString& shown = shownPath_[k];
+    if (shown.isEmpty() || shown != path) {
         warn(QStringLiteral("No trace is inverted: the ") + QLatin1String(p ? "P" : "S")
-             + (showsFile_[k] ? QStringLiteral(" screen shows ") + shownPath_[k] + QStringLiteral(", not ") + path
-                              : QStringLiteral(" screen shows no file"))
+             + (shown.isEmpty() ? QStringLiteral(" screen shows no file")
+                                : QStringLiteral(" screen shows ") + shown + QStringLiteral(", not ") + path)
              + QLatin1Char('.'));
         return;
     }

@@ -214,8 +214,7 @@ private:
     std::unique_ptr<QGroupBox> ownFrame5_;
     bool drawing_[2] = {false, false};
     QString refusedPath_[2];   // the last file each screen refused to draw
-    bool showsFile_[2] = {false, false};   // P, S: the screen shows a file (else blank)
-    QString shownPath_[2];                  // P, S: the file shown (empty when blank)
+    QString shownPath_[2];   // P, S: the file the screen shows (empty when blank)
     bool askingSpacing_ = false;
 };
 

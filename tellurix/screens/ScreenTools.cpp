@@ -114,7 +114,6 @@ void RecordScreens::blankScreen(Side side, const QString& path)
         if (box)
             box->clear();
     (p ? state_.FBP_P : state_.FBP_S).clear();
-    showsFile_[p ? 0 : 1] = false;
     shownPath_[p ? 0 : 1].clear();
     if (!p && Text6)
         Text6->setText(path);
