@@ -1,6 +1,7 @@
 #include "common/ReplacementFile.h"
 
 #include "common/HeldWriteSignals.h"
+#include "common/OutputLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@ namespace suite {
 namespace {
 
 constexpr qint64 kBufferBytes = qint64(1) << 16;
-constexpr int kMaxLinks = 40;   // as the system's own limit on a chain of links
 
 QByteArray encoded(const QString& path)
 {
@@ -47,31 +47,18 @@ QByteArray nameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-// Follows `path` through its chain of symbolic links: the last name, which is
-// not a link (or names nothing). 0, or the error number.
-int followLinks(QByteArray& path)
+// Follows `path` through its chain of symbolic links: the name written (see
+// OutputLinks.h). 0, or the error number.
+// `unnamed`: a regular file reached only through a link of the system's,
+// written in place.
+int followLinks(QByteArray& path, bool& unnamed)
 {
-    for (int hops = 0;; ++hops) {
-        struct stat st;
-        if (::lstat(path.constData(), &st) != 0)
-            return errno == ENOENT ? 0 : errno;
-        if (!S_ISLNK(st.st_mode))
-            return 0;
-        if (hops == kMaxLinks)
-            return ELOOP;
-        QByteArray link(qsizetype(st.st_size > 0 ? st.st_size : 256) + 1, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t n = ::readlink(path.constData(), link.data(), size_t(link.size()));
-            if (n < 0)
-                return errno;
-            if (n < link.size()) {
-                link.truncate(n);
-                break;
-            }
-            link.resize(link.size() * 2);
-        }
-        path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
-    }
+    OutputLinkEnd end;
+    if (const int e = followOutputLinks(path.toStdString(), end))
+        return e;
+    path = QByteArray::fromStdString(end.path);
+    unnamed = end.unnamed;
+    return 0;
 }
 
 bool closeChecked(int fd)
@@ -261,7 +248,8 @@ bool ReplacementFile::prepare(QString* error)
         return false;
     }
     QByteArray path = encoded(QDir::isAbsolutePath(target_) ? target_ : QDir::current().absoluteFilePath(target_));
-    if (const int e = followLinks(path))
+    bool unnamed = false;
+    if (const int e = followLinks(path, unnamed))
         return failed(e, error);
     destination_ = decoded(path);
 
@@ -273,7 +261,7 @@ bool ReplacementFile::prepare(QString* error)
                 *error = error_;
             return false;
         }
-        if (S_ISREG(st.st_mode)) {
+        if (S_ISREG(st.st_mode) && !unnamed) {
             exists_ = true;
             mode_ = unsigned(st.st_mode & 07777);
             owner_ = unsigned(st.st_uid);
@@ -289,8 +277,10 @@ bool ReplacementFile::prepare(QString* error)
     device_->onFailure_ = exists_ ? TargetLeft::Unchanged : TargetLeft::NotCreated;
 
     if (stream_) {
-        // Not waited for: a FIFO without a reader fails at once (ENXIO).
-        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // Not waited for: a FIFO without a reader fails at once (ENXIO). A file
+        // without a name of its own is written over in place.
+        const int truncate = unnamed ? O_TRUNC : 0;
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | truncate);
         if (fd < 0)
             return failed(errno, error);
         const int flags = ::fcntl(fd, F_GETFL);

@@ -20,6 +20,9 @@
 #include <cstring>
 #include <functional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace suite;
 using namespace replacement_test;
 
@@ -199,6 +202,44 @@ TEST_P(Replace, FifosAreWrittenStraightInto)
     EXPECT_EQ(s(error), s(at("pipe.su") + ": cannot be written (no program reads from this pipe)."));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(kindOf(at("pipe.su")), 'p');
+}
+
+// The system's descriptor names reach what the descriptor holds: a file by its
+// own name, a deleted file in place, a pipe straight; never a file named after
+// the link's text ("pipe:[123]", "x.su (deleted)").
+TEST_P(Replace, DescriptorNamesReachWhatTheDescriptorHolds)
+{
+    const bool byName = GetParam();
+    const auto descriptorName = [](int fd) { return QStringLiteral("/dev/fd/%1").arg(fd); };
+    QString error;
+
+    ASSERT_TRUE(put(at("named.su"), "old"));
+    const int named = ::open(encoded(at("named.su")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(named, 0);
+    ASSERT_TRUE(replace(descriptorName(named), "new bytes", byName, &error)) << s(error);
+    ::close(named);
+    EXPECT_EQ(bytesOf(at("named.su")), "new bytes");
+
+    ASSERT_TRUE(put(at("gone.su"), "earlier bytes, longer than the new ones"));
+    const int gone = ::open(encoded(at("gone.su")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(gone, 0);
+    ASSERT_TRUE(QFile::remove(at("gone.su")));
+    ASSERT_TRUE(replace(descriptorName(gone), "new bytes", byName, &error)) << s(error);
+    QByteArray inPlace(64, '\0');
+    inPlace.resize(qsizetype(::pread(gone, inPlace.data(), size_t(inPlace.size()), 0)));
+    ::close(gone);
+    EXPECT_EQ(inPlace, "new bytes");
+
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ASSERT_TRUE(replace(descriptorName(pipe[1]), "new bytes", byName, &error)) << s(error);
+    ::close(pipe[1]);
+    QByteArray piped(64, '\0');
+    piped.resize(qsizetype(::read(pipe[0], piped.data(), size_t(piped.size()))));
+    ::close(pipe[0]);
+    EXPECT_EQ(piped, "new bytes");
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"named.su"});
 }
 
 INSTANTIATE_TEST_SUITE_P(ByThisProgramAndByName, Replace, ::testing::Bool(),

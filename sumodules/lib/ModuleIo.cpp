@@ -1,6 +1,7 @@
 #include "sumodules/lib/ModuleIo.h"
 
 #include "common/HeldWriteSignals.h"
+#include "common/OutputLinks.h"
 #include "sumodules/lib/ModuleError.h"
 
 #include <algorithm>
@@ -53,11 +54,11 @@ int writeGather(int fd, const iovec* iov, int count, std::uint64_t& written) {
     return 0;
 }
 
-// A named output on disk. An existing target that is not a regular file (a device,
-// a pipe, a socket) is written straight; a symbolic link is followed to the file it
-// names; a regular file, or a new name, is written as a temporary file in its own
-// folder and renamed over it by commit(), keeping the old file's permissions (a new
-// file gets the umask's). A failure says what became of the target.
+// A named output on disk, where outputTarget() says: an existing target that is not a
+// regular file (a device, a pipe, a socket), or a file without a name of its own, is
+// written straight; a regular file, or a new name, is written as a temporary file in
+// its own folder and renamed over it by commit(), keeping the old file's permissions
+// (a new file gets the umask's). A failure says what became of the target.
 class DiskOutFile final : public OutFile {
 public:
     DiskOutFile(const std::string& path, std::string what) : what_(std::move(what)) {
@@ -65,7 +66,11 @@ public:
         path_ = target.path;
         exists_ = target.exists;
         if (target.direct) {
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+            if (target.descriptor >= 0)
+                fd_ = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+            else
+                fd_ = ::open(path_.c_str(),
+                             O_WRONLY | O_CLOEXEC | O_NOCTTY | (target.inPlace ? O_TRUNC : 0));
             if (fd_ < 0) failed(errno);
             return;
         }
@@ -153,47 +158,58 @@ ModuleError writeFailure(const std::string& what, int errnum, suite::TargetLeft 
 
 OutputTarget outputTarget(const std::string& path, const std::string& what) {
     using suite::TargetLeft;
-    std::string p = path;
-    for (int hop = 0;; ++hop) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0) {
-            if (errno != ENOENT) throw writeFailure(what, errno, TargetLeft::NotCreated);
-            return {p, false, false, 0};  // a new file (its folder is checked on creation)
-        }
-        if (S_ISLNK(st.st_mode)) {
-            if (hop == 40) throw writeFailure(what, ELOOP, TargetLeft::NotCreated);
-            std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-            const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
-            if (n < 0) throw writeFailure(what, errno, TargetLeft::NotCreated);
-            if (static_cast<std::size_t>(n) >= link.size())
-                throw ModuleError(suite::writeFailureWords(
-                    what, "the symbolic link changed while it was read", TargetLeft::NotCreated));
-            link.resize(static_cast<std::size_t>(n));
-            // A relative link names a file from the link's own folder.
-            const auto slash = p.rfind('/');
-            if (link.empty() || link.front() == '/' || slash == std::string::npos) p = link;
-            else p = p.substr(0, slash + 1) + link;
-            continue;
-        }
-        if (S_ISDIR(st.st_mode)) throw writeFailure(what, EISDIR, TargetLeft::NothingWritten);
-        if (!S_ISREG(st.st_mode)) return {p, true, true, 0};
-        // A read-only file stays as it is, as it would when it were opened for writing.
-        if (::access(p.c_str(), W_OK) != 0) throw writeFailure(what, errno, TargetLeft::Unchanged);
-        return {p, false, true, static_cast<mode_t>(st.st_mode & 07777)};
+    suite::OutputLinkEnd end;
+    if (const int e = suite::followOutputLinks(path, end))
+        throw writeFailure(what, e, TargetLeft::NotCreated);
+    OutputTarget target;
+    target.path = end.path;
+    struct stat& st = target.id;
+    // The end is no link, or a link of the system's that leads to its file.
+    if (::stat(target.path.c_str(), &st) != 0) {
+        if (errno != ENOENT) throw writeFailure(what, errno, TargetLeft::NotCreated);
+        return target;  // a new file (its folder is checked on creation)
     }
+    target.identified = true;
+    target.exists = true;
+    if (S_ISDIR(st.st_mode)) throw writeFailure(what, EISDIR, TargetLeft::NothingWritten);
+    if (!S_ISREG(st.st_mode) || end.unnamed) {
+        target.direct = true;
+        target.descriptor = end.descriptor;
+        target.inPlace = S_ISREG(st.st_mode);
+        return target;
+    }
+    // A read-only file stays as it is, as it would when it were opened for writing.
+    if (::access(target.path.c_str(), W_OK) != 0)
+        throw writeFailure(what, errno, TargetLeft::Unchanged);
+    target.mode = static_cast<mode_t>(st.st_mode & 07777);
+    return target;
 }
 
 void FileAccess::claimOutput(const std::string&, const std::string&) {}
 
-void DiskFiles::noteInput(int fd, const std::string& what) {
+std::optional<DiskFiles::Identity> DiskFiles::identityOf(int fd, const std::string& what) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (::fstat(fd, &st) != 0) return std::nullopt;
     Identity id;
     id.what = what;
-    id.isFile = true;
+    id.isFile = S_ISREG(st.st_mode);
+    id.isStream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+    if (!id.isFile && !id.isStream) return std::nullopt;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
-    inputs_.push_back(std::move(id));
+    return id;
+}
+
+void DiskFiles::readsStandardInput() {
+    if (inNoted_) return;
+    inNoted_ = true;
+    if (auto id = identityOf(in_, "standard input")) inputs_.push_back(std::move(*id));
+}
+
+void DiskFiles::writesStandardOutput() {
+    if (!outputs_.empty() && outputs_.front().what == "standard output") return;
+    if (auto id = identityOf(out_, "standard output"))
+        outputs_.insert(outputs_.begin(), std::move(*id));
 }
 
 void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
@@ -203,35 +219,40 @@ void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
     } catch (const ModuleError&) {
         return;  // told when the file is written
     }
-    if (target.direct) return;  // devices and pipes may well be shared (/dev/null)
     Identity id;
     id.what = what;
-    struct stat st {};
-    if (target.exists && ::stat(target.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        id.isFile = true;
-        id.dev = st.st_dev;
-        id.ino = st.st_ino;
+    if (target.identified) {
+        id.isFile = S_ISREG(target.id.st_mode);
+        id.isStream = S_ISFIFO(target.id.st_mode) || S_ISSOCK(target.id.st_mode);
+        id.dev = target.id.st_dev;
+        id.ino = target.id.st_ino;
     }
     // The name in its folder tells two outputs apart that do not exist yet.
-    const auto slash = target.path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0              ? "/"
-                                                         : target.path.substr(0, slash);
-    if (::stat(folder.c_str(), &st) == 0) {
-        id.inFolder = true;
-        id.folderDev = st.st_dev;
-        id.folderIno = st.st_ino;
-        id.name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+    struct stat st {};
+    if (!target.direct) {
+        const std::string folder = suite::outputlinks::folderOf(target.path);
+        if (::stat(folder.c_str(), &st) == 0) {
+            id.inFolder = true;
+            id.folderDev = st.st_dev;
+            id.folderIno = st.st_ino;
+            const auto slash = target.path.rfind('/');
+            id.name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+        }
     }
     auto sameFile = [&](const Identity& other) {
-        return id.isFile && other.isFile && id.dev == other.dev && id.ino == other.ino;
+        return ((id.isFile && other.isFile) || (id.isStream && other.isStream)) &&
+               id.dev == other.dev && id.ino == other.ino;
     };
     for (const Identity& in : inputs_)
         if (sameFile(in)) throw ModuleError(in.what + " and " + what + " are the same file");
     for (const Identity& out : outputs_) {
         if (out.what == what) continue;
-        if (sameFile(out) || (id.inFolder && out.inFolder && id.folderDev == out.folderDev &&
-                              id.folderIno == out.folderIno && id.name == out.name))
+        // Named outputs may share a pipe or a device (/dev/null): each is written
+        // whole in its turn. Standard output is written all along, so it shares none.
+        const bool stream = id.isStream && out.what != "standard output";
+        if ((sameFile(out) && !stream) ||
+            (id.inFolder && out.inFolder && id.folderDev == out.folderDev &&
+             id.folderIno == out.folderIno && id.name == out.name))
             throw ModuleError(out.what + " and " + what + " are the same file");
     }
     const auto known = std::find_if(outputs_.begin(), outputs_.end(),
@@ -319,7 +340,7 @@ std::unique_ptr<InStream> DiskFiles::openRead(const std::string& path, const std
         ::close(fd);
         throw ModuleError("cannot open " + what + ": it is a folder");
     }
-    noteInput(fd, what);
+    if (auto id = identityOf(fd, what)) inputs_.push_back(std::move(*id));
     return std::make_unique<FdInStream>(fd, true, what);
 }
 
@@ -414,8 +435,7 @@ int moduleMain(const ModuleInfo& module, int argc, char** argv) {
     FdInStream in(0);
     FdOutStream out(1);
     FdOutStream err(2, "standard error");
-    DiskFiles files;
-    files.noteInput(0, "standard input");
+    DiskFiles files(0, 1);
     ModuleIo io{module.name, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                 in, out, err, files};
     return runModule(module, io);

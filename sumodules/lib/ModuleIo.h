@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/uio.h>
 
 namespace sumod {
@@ -65,6 +66,11 @@ public:
     // create() checks the same. A module that writes more than one file, or writes
     // standard output before its files, claims them all before it writes anything.
     virtual void claimOutput(const std::string& path, const std::string& what);
+    // The module reads its standard input, or writes its standard output: from then
+    // on that stream counts in claimOutput() as an input or as an output (a regular
+    // file, a pipe or a socket; a device never does).
+    virtual void readsStandardInput() {}
+    virtual void writesStandardOutput() {}
 };
 
 // Writes a whole file through create() and commit().
@@ -76,17 +82,26 @@ std::string readWholeFile(FileAccess& files, const std::string& path, const std:
 // ---- the programs: file descriptors and the disk ------------------------------------
 
 // Where a module writes the file it is given by name (tape=, hfile= ...): a symbolic
-// link is followed to the file it names (a relative link from the link's folder); an
-// existing target that is not a regular file (a device, a pipe, a socket) is written
-// straight (`direct`); a regular file or a new name is written through a temporary
-// file in the target's folder, renamed over it, with the old file's `mode` when it
-// `exists`. Throws ModuleError for a folder, a read-only file, a link loop or a link
-// that cannot be read, worded as a failed write (see writeFailure).
+// link is followed to the file it names (a relative link from the link's folder; a
+// link of the system's, such as /dev/stdout or /dev/fd/3, as the system opens it:
+// see common/OutputLinks.h); an existing target that is not a regular file (a device,
+// a pipe, a socket) is written straight (`direct`), through a copy of this process's
+// own descriptor where the name is one (`descriptor`); so is a regular file that has
+// no name of its own (`inPlace`: deleted, reached through a descriptor); a regular
+// file or a new name is written through a temporary file in the target's folder,
+// renamed over it, with the old file's `mode` when it `exists`. `id` is the existing
+// target as the system knows it (`identified`). Throws ModuleError for a folder, a
+// read-only file, a link loop or a link that cannot be read, worded as a failed write
+// (see writeFailure).
 struct OutputTarget {
     std::string path;
     bool direct = false;
     bool exists = false;
     unsigned mode = 0;
+    int descriptor = -1;
+    bool inPlace = false;
+    bool identified = false;
+    struct stat id {};
 };
 OutputTarget outputTarget(const std::string& path, const std::string& what);
 
@@ -126,27 +141,34 @@ private:
     std::string what_;
 };
 
-// Files on disk; the regular files read (by name, or as standard input when noted)
-// and the named outputs are remembered for claimOutput().
+// Files on disk; the files read (by name, or standard input once it is read), the
+// named outputs and standard output once it is written are remembered for
+// claimOutput().
 class DiskFiles : public FileAccess {
 public:
+    // The descriptors of standard input and output.
+    DiskFiles(int in = 0, int out = 1) : in_(in), out_(out) {}
     std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) override;
     std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) override;
     void claimOutput(const std::string& path, const std::string& what) override;
-    // An input the module was given as a descriptor (standard input); only a
-    // regular file counts.
-    void noteInput(int fd, const std::string& what);
+    void readsStandardInput() override;
+    void writesStandardOutput() override;
 
 private:
     struct Identity {
         std::string what;
-        bool isFile = false;  // an existing regular file: dev/ino
+        bool isFile = false;    // an existing regular file: dev/ino
+        bool isStream = false;  // a pipe or socket: dev/ino
         unsigned long long dev = 0, ino = 0;
         bool inFolder = false;  // a name in a folder: folderDev/folderIno and name
         unsigned long long folderDev = 0, folderIno = 0;
         std::string name;
     };
-    std::vector<Identity> inputs_, outputs_;
+    // A regular file, pipe or socket; nothing for a device or a closed descriptor.
+    static std::optional<Identity> identityOf(int fd, const std::string& what);
+    int in_, out_;
+    bool inNoted_ = false;
+    std::vector<Identity> inputs_, outputs_;  // standard output first, once noted
 };
 
 // ---- memory -----------------------------------------------------------------------

@@ -96,7 +96,10 @@ int run(ModuleIo& io) {
     const std::string hfile = params.text("hfile").value_or("header");
     const std::string bfile = params.text("bfile").value_or("binary");
 
-    // Neither header file may be the input or the other one.
+    // Neither header file may be the input, standard output (the trace copy) or the
+    // other one.
+    io.files.readsStandardInput();
+    io.files.writesStandardOutput();
     io.files.claimOutput(hfile, "hfile=" + hfile);
     io.files.claimOutput(bfile, "bfile=" + bfile);
 

@@ -76,8 +76,12 @@ int run(ModuleIo& io) {
         in = tapeFile.get();
     } else if (io.in.isTerminal()) {
         throw ModuleError("no tape= and standard input is a terminal: give tape=file.sgy");
+    } else {
+        io.files.readsStandardInput();
     }
-    // None of the header files may be the SEG-Y file or another of them.
+    // None of the header files may be the SEG-Y file, standard output (the traces) or
+    // another of them.
+    io.files.writesStandardOutput();
     for (const auto& [key, path] : {std::pair{"hfile", o.headerFile}, {"bfile", o.binaryFile},
                                     {"xfile", o.extendedFile}})
         if (!path.empty()) io.files.claimOutput(path, key + ("=" + path));

@@ -84,6 +84,7 @@ int run(ModuleIo& io) {
     if (format) putI16(binary + kBinFormat, static_cast<std::int16_t>(*format));
     if (getI16(binary + kBinNtrpr) == 0) putI16(binary + kBinNtrpr, 1);
 
+    io.files.readsStandardInput();
     TraceReader in(io.in);
     in.start();
     if (in.ns() != hns)

@@ -20,7 +20,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,4 +258,231 @@ TEST(SuModulesOutputs, SegywriteTapeAndSegyhdrsFilesThroughPipesAndLinks) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(modeOf(dir.path("new-header")), 0666u & ~mask);
+}
+
+namespace {
+
+// A descriptor a module is started with, as a shell would set it up.
+struct Fd {
+    enum Kind { Pipe, Socket, File, Input, Deleted, Null, SameAs1 } kind = Pipe;
+    QString name;  // File (truncated, as "> name"), Input, Deleted (made, then removed)
+};
+
+struct SpawnResult {
+    int status = -1;
+    std::map<int, std::string> got;  // what each pipe, socket or deleted file received
+};
+
+// Starts a module in the folder with the descriptors `fds` (0, 1, 2, 3 ...); its
+// error text goes to a pipe (descriptor 2) unless `fds` says otherwise. Reads every
+// pipe and socket to its end, waits for the module, and reads back each deleted file.
+SpawnResult spawnModule(const Folder& dir, const QString& module, const QStringList& args,
+                        std::map<int, Fd> fds) {
+    if (!fds.count(2)) fds[2] = Fd{};
+    if (!fds.count(0)) fds[0] = Fd{Fd::Null, {}};
+    SpawnResult r;
+    std::map<int, int> childEnd, parentEnd, deleted;
+    for (const auto& [n, fd] : fds) {
+        int pair[2] = {-1, -1};
+        const QByteArray path = QFile::encodeName(dir.path(fd.name));
+        switch (fd.kind) {
+        case Fd::Pipe:
+            EXPECT_EQ(::pipe2(pair, O_CLOEXEC), 0);
+            childEnd[n] = pair[1];
+            parentEnd[n] = pair[0];
+            break;
+        case Fd::Socket:
+            EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+            childEnd[n] = pair[1];
+            parentEnd[n] = pair[0];
+            break;
+        case Fd::File:
+            childEnd[n] = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            break;
+        case Fd::Input:
+            childEnd[n] = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+            break;
+        case Fd::Deleted: {
+            childEnd[n] = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const std::string earlier(5000, 'e');  // longer than what replaces it
+            EXPECT_EQ(::write(childEnd[n], earlier.data(), earlier.size()), ssize_t(earlier.size()));
+            EXPECT_EQ(::unlink(path.constData()), 0);
+            deleted[n] = childEnd[n];
+            break;
+        }
+        case Fd::Null:
+            childEnd[n] = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            break;
+        case Fd::SameAs1:  // as "2>&1"
+            childEnd[n] = ::fcntl(childEnd.at(1), F_DUPFD_CLOEXEC, 0);
+            break;
+        }
+        EXPECT_GE(childEnd[n], 0) << n;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The descriptors are set from copies above the range, so that none is
+    // overwritten before it is copied.
+    for (const auto& [n, fd] : childEnd) {
+        posix_spawn_file_actions_adddup2(&actions, fd, 100 + n);
+    }
+    for (const auto& [n, fd] : childEnd) {
+        posix_spawn_file_actions_adddup2(&actions, 100 + n, n);
+        posix_spawn_file_actions_addclose(&actions, 100 + n);
+    }
+    const QByteArray folder = QFile::encodeName(dir.path(""));
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    const QByteArray program = QFile::encodeName(kBin + "/" + module);
+    std::vector<QByteArray> texts{program};
+    for (const QString& a : args) texts.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& t : texts) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    for (const auto& [n, fd] : childEnd)
+        if (!deleted.count(n)) ::close(fd);
+    // Every pipe and socket read to its end.
+    std::vector<pollfd> open;
+    for (const auto& [n, fd] : parentEnd) open.push_back({fd, POLLIN, 0});
+    char buf[65536];
+    while (!open.empty()) {
+        if (::poll(open.data(), open.size(), 60000) <= 0) break;
+        for (auto it = open.begin(); it != open.end();) {
+            if (it->revents == 0) {
+                ++it;
+                continue;
+            }
+            const ssize_t n = ::read(it->fd, buf, sizeof buf);
+            if (n > 0) {
+                for (const auto& [k, fd] : parentEnd)
+                    if (fd == it->fd) r.got[k].append(buf, static_cast<std::size_t>(n));
+                ++it;
+            } else {
+                ::close(it->fd);
+                it = open.erase(it);
+            }
+        }
+    }
+    int status = 0;
+    if (spawned == 0 && ::waitpid(pid, &status, 0) == pid)
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    for (const auto& [n, fd] : deleted) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        EXPECT_EQ(::pread(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+        r.got[n] = bytes;
+        ::close(fd);
+    }
+    return r;
+}
+
+}  // namespace
+
+// A named output that is standard output is refused, as is one that is an input;
+// the system's descriptor names reach what the descriptor holds: a pipe, a socket,
+// a file or a deleted file; standard input counts only when the module reads it.
+TEST(SuModulesOutputs, StandardStreamsAndDescriptorNames) {
+    Folder dir;
+    dir.write("x.sgy", testData(kJunk));
+    dir.write("data.su", testData(kTutorial));
+    // The references: every output written into a plain file.
+    Result plain = runModule(dir, "segyread", {"tape=x.sgy", "hfile=h.ref", "bfile=b.ref"}, "");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string traces = plain.out, header = dir.read("h.ref"), binary = dir.read("b.ref");
+    plain = runModule(dir, "segyhdrs", {"hfile=hh.ref", "bfile=hb.ref"}, "data.su");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string copy = plain.out, cards = dir.read("hh.ref");
+    ASSERT_EQ(runModule(dir, "segywrite", {"tape=t.ref", "hfile=hh.ref", "bfile=hb.ref"}, "data.su").status, 0);
+    const std::string tape = dir.read("t.ref");
+    ASSERT_EQ(traces.size(), testData(kJunk).size() - 3600);
+    ASSERT_EQ(copy, testData(kTutorial));
+    dir.write("h", "an earlier header");
+
+    using Fds = std::map<int, Fd>;
+    const Fd pipe{Fd::Pipe, {}}, socket{Fd::Socket, {}}, null{Fd::Null, {}};
+    struct Case {
+        const char* what;
+        QString module;
+        QStringList args;
+        Fds fds;
+        std::string message;                // refused: "<module>: <message>" on standard error
+        std::map<int, std::string> got;     // what pipes, sockets and deleted files received
+        std::map<QString, std::string> files;  // files of the folder afterwards
+    };
+    const std::string same = " are the same file\n";
+    const Case cases[] = {
+        // standard output's own file or pipe: refused, nothing written anywhere
+        {"hfile=/dev/stdout > out.su", "segyread", {"tape=x.sgy", "hfile=/dev/stdout", "bfile=/dev/null"},
+         Fds{{1, {Fd::File, "out.su"}}}, "standard output and hfile=/dev/stdout", {}, {{"out.su", ""}}},
+        {"segyhdrs < data.su > header", "segyhdrs", {}, Fds{{0, {Fd::Input, "data.su"}}, {1, {Fd::File, "header"}}},
+         "standard output and hfile=header", {}, {{"header", ""}}},
+        {"bfile=/proc/self/fd/1 > out.su", "segyhdrs", {"hfile=/dev/null", "bfile=/proc/self/fd/1"},
+         Fds{{0, {Fd::Input, "data.su"}}, {1, {Fd::File, "out.su"}}},
+         "standard output and bfile=/proc/self/fd/1", {}, {{"out.su", ""}}},
+        {"hfile=/dev/stdout | cat", "segyread", {"tape=x.sgy", "hfile=/dev/stdout", "bfile=/dev/null"},
+         Fds{{1, pipe}}, "standard output and hfile=/dev/stdout", {{1, ""}}, {}},
+        {"bfile=/dev/fd/1 | cat", "segyread", {"tape=x.sgy", "hfile=/dev/null", "bfile=/dev/fd/1"},
+         Fds{{1, pipe}}, "standard output and bfile=/dev/fd/1", {{1, ""}}, {}},
+        {"hfile=/dev/stderr 2>&1 | cat", "segyread", {"tape=x.sgy", "hfile=/dev/stderr", "bfile=/dev/null"},
+         Fds{{1, pipe}, {2, {Fd::SameAs1, {}}}}, "standard output and hfile=/dev/stderr", {}, {}},
+        // an input reached through a descriptor name
+        {"hfile=/dev/fd/3 3< x.sgy", "segyread", {"tape=x.sgy", "hfile=/dev/fd/3", "bfile=/dev/null"},
+         Fds{{1, pipe}, {3, {Fd::Input, "x.sgy"}}}, "tape=x.sgy and hfile=/dev/fd/3", {{1, ""}}, {}},
+        {"hfile=/dev/stdin < data.su", "segyhdrs", {"hfile=/dev/stdin", "bfile=/dev/null"},
+         Fds{{0, {Fd::Input, "data.su"}}, {1, pipe}}, "standard input and hfile=/dev/stdin", {{1, ""}}, {}},
+        // written straight into a pipe or socket behind the name
+        {"hfile=/dev/stderr 2>&1 >out.su | cat", "segyread", {"tape=x.sgy", "hfile=/dev/stderr", "bfile=/dev/null"},
+         Fds{{1, {Fd::File, "out.su"}}, {2, pipe}}, "", {{2, header}}, {{"out.su", traces}}},
+        {"hfile=/dev/fd/3 (a pipe) bfile=/proc/self/fd/4 (a socket)", "segyread",
+         {"tape=x.sgy", "hfile=/dev/fd/3", "bfile=/proc/self/fd/4"}, Fds{{1, pipe}, {3, pipe}, {4, socket}}, "",
+         {{1, traces}, {3, header}, {4, binary}}, {}},
+        {"segywrite tape=/dev/stdout | cat", "segywrite", {"tape=/dev/stdout", "hfile=hh.ref", "bfile=hb.ref"},
+         Fds{{0, {Fd::Input, "data.su"}}, {1, pipe}}, "", {{1, tape}}, {}},
+        {"segyhdrs hfile=/dev/fd/3 (a socket) | cat", "segyhdrs", {"hfile=/dev/fd/3", "bfile=/dev/null"},
+         Fds{{0, {Fd::Input, "data.su"}}, {1, pipe}, {3, socket}}, "", {{1, copy}, {3, cards}}, {}},
+        // a file behind the name: a deleted one is written in place, a named one replaced
+        {"hfile=/dev/fd/3, a deleted file", "segyread", {"tape=x.sgy", "hfile=/dev/fd/3", "bfile=/dev/null"},
+         Fds{{1, pipe}, {3, {Fd::Deleted, "gone.txt"}}}, "", {{1, traces}, {3, header}}, {}},
+        {"hfile=/dev/fd/3 3> named.txt", "segyread", {"tape=x.sgy", "hfile=/dev/fd/3", "bfile=/dev/null"},
+         Fds{{1, pipe}, {3, {Fd::File, "named.txt"}}}, "", {{1, traces}}, {{"named.txt", header}}},
+        // standard input that is not read is no input
+        {"tape=x.sgy hfile=h < h", "segyread", {"tape=x.sgy", "hfile=h", "bfile=/dev/null"},
+         Fds{{0, {Fd::Input, "h"}}, {1, pipe}}, "", {{1, traces}}, {{"h", header}}},
+        // devices are shared
+        {"hfile=/dev/null bfile=/dev/null > /dev/null", "segyread",
+         {"tape=x.sgy", "hfile=/dev/null", "bfile=/dev/null"}, Fds{{1, null}}, "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::map<QString, std::string> before = snapshot(dir);
+        const SpawnResult r = spawnModule(dir, c.module, c.args, c.fds);
+        // The error text: on its own pipe, or on standard output's after "2>&1".
+        const int errFd = c.fds.count(2) ? 1 : 2;
+        const std::string err = r.got.count(errFd) ? r.got.at(errFd) : "";
+        if (c.message.empty()) {
+            EXPECT_EQ(r.status, 0) << err;
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(err, c.module.toStdString() + ": " + c.message + same);
+        }
+        for (const auto& [n, bytes] : c.got) {
+            const std::string got = r.got.count(n) ? r.got.at(n) : "";
+            EXPECT_TRUE(got == bytes) << "descriptor " << n << ": " << got.size() << " bytes, not " << bytes.size();
+        }
+        // The folder: the files named changed as said, every other one as it was,
+        // and nothing new (no temporary file, no file named after a link's text).
+        std::map<QString, std::string> expected = before;
+        for (const auto& [name, bytes] : c.files) expected[name] = bytes;
+        std::map<QString, std::string> after = snapshot(dir);
+        EXPECT_TRUE(after == expected);
+        for (const auto& [name, bytes] : after)
+            if (!expected.count(name)) ADD_FAILURE() << "new file " << name.toStdString();
+        // Files the case made for its descriptors are not carried to the next.
+        for (const auto& [n, fd] : c.fds)
+            if (fd.kind == Fd::File) QFile::remove(dir.path(fd.name));
+    }
 }

@@ -329,6 +329,12 @@ void RecordScreens::pick(Side side, int button, double x, double y)
         warn(QStringLiteral("A processing step is rewriting the survey files: pick again when it has ended."));
         return;
     }
+    // A blank screen (no file, or one that was refused) has no trace to pick.
+    if (shownPath_[p ? 0 : 1].isEmpty()) {
+        warn(QStringLiteral("The first break was not written: the ") + QLatin1String(p ? "P" : "S")
+             + QStringLiteral(" screen shows no file."));
+        return;
+    }
     const std::optional<qint64> trace = traceAt(x);
     if (!trace || *trace < 1)
         return;

@@ -395,10 +395,13 @@ void RecordScreens::load(Side side)
     QString& file = p ? state_.P_SU_File : state_.S_SU_File;
     const suite::SuProbe probe = suite::probeSuFile(*chosen);
     if (!probe.readable(suite::DtUse::Needed)) {
+        // The survey may keep only the name of a file that was refused itself.
+        const bool keepsUsable = !file.isEmpty() && suite::probeSuFile(file).readable(suite::DtUse::Needed);
         warn(probe.refusal(suite::DtUse::Needed) + state_.Line_Break
-             + (file.isEmpty() ? QStringLiteral("It is not taken into the survey.")
-                               : QStringLiteral("It is not taken into the survey, which keeps ") + file
-                                     + QLatin1Char('.')));
+             + (keepsUsable ? QStringLiteral("It is not taken into the survey, which keeps ") + file
+                                  + QLatin1Char('.')
+                            : QStringLiteral("It is not taken into the survey; the ") + QLatin1String(p ? "P" : "S")
+                                  + QStringLiteral(" component stays without a usable file.")));
         return;
     }
     file = *chosen;

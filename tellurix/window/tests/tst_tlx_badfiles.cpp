@@ -526,6 +526,30 @@ private slots:
         QCOMPARE(p.messages().size(), messages);
         QCOMPARE(inked((pFile ? c.EcranP : c.EcranS)->image()), 0);
         verifyOutcome(*d, dir, before, QStringLiteral("the file looks big-endian"), {});
+
+        // On its tab, a pick on the blank screen says that it shows no file, and
+        // choosing the refused file again says that the component stays without a
+        // usable one; neither writes anything.
+        const QString side = QLatin1String(pFile ? "P" : "S");
+        d->selectTab(pFile ? TabP : TabS);
+        suite::PictureBox* blank = pFile ? c.EcranP : c.EcranS;
+        QTest::mousePress(blank, Qt::LeftButton, Qt::NoModifier, blank->rect().center());
+        QTest::mouseRelease(blank, Qt::LeftButton, Qt::NoModifier, blank->rect().center());
+        QCOMPARE(p.messages().mid(messages),
+                 QStringList{QStringLiteral("The first break was not written: the %1 screen shows no file.").arg(side)});
+        p.files = textsOf({big});
+        SurveyDriver::click(pFile ? d->program().screens().Command11 : d->program().screens().Command6);
+        QVERIFY(p.files.empty());
+        const QStringList again = p.messages().mid(messages + 1);
+        QCOMPARE(again.size(), 1);
+        QVERIFY2(again.first().startsWith(big + QStringLiteral(": not a plausible SU file"))
+                     && again.first().endsWith(QStringLiteral("It is not taken into the survey; the %1 component "
+                                                              "stays without a usable file.")
+                                                   .arg(side)),
+                 qPrintable(again.first()));
+        QCOMPARE(pFile ? st.P_SU_File : st.S_SU_File, named);
+        QCOMPARE(inked(blank->image()), 0);
+        verifyOutcome(*d, dir, before, QStringLiteral("the file looks big-endian"), {});
         // A rebuild of the layer table (as after a pick on the S screen) does
         // not read the depths of a refused P file.
         if (pFile) {
