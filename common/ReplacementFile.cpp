@@ -47,10 +47,9 @@ QByteArray nameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
-// Follows `path` through its chain of symbolic links: the name written (see
-// OutputLinks.h). 0, or the error number.
-// `unnamed`: a regular file reached only through a link of the system's,
-// written in place.
+// Follows `path` through its chain of symbolic links to the name written
+// (see OutputLinks.h); `unnamed`: a regular file reached only through a link
+// of the system's, written in place. 0, or the error number.
 int followLinks(QByteArray& path, bool& unnamed)
 {
     OutputLinkEnd end;

@@ -163,13 +163,12 @@ OutputTarget outputTarget(const std::string& path, const std::string& what) {
         throw writeFailure(what, e, TargetLeft::NotCreated);
     OutputTarget target;
     target.path = end.path;
-    struct stat& st = target.id;
+    struct stat& st = target.st;
     // The end is no link, or a link of the system's that leads to its file.
     if (::stat(target.path.c_str(), &st) != 0) {
         if (errno != ENOENT) throw writeFailure(what, errno, TargetLeft::NotCreated);
         return target;  // a new file (its folder is checked on creation)
     }
-    target.identified = true;
     target.exists = true;
     if (S_ISDIR(st.st_mode)) throw writeFailure(what, EISDIR, TargetLeft::NothingWritten);
     if (!S_ISREG(st.st_mode) || end.unnamed) {
@@ -187,9 +186,8 @@ OutputTarget outputTarget(const std::string& path, const std::string& what) {
 
 void FileAccess::claimOutput(const std::string&, const std::string&) {}
 
-std::optional<DiskFiles::Identity> DiskFiles::identityOf(int fd, const std::string& what) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
+std::optional<DiskFiles::Identity> DiskFiles::identityOf(const struct stat& st,
+                                                         const std::string& what) {
     Identity id;
     id.what = what;
     id.isFile = S_ISREG(st.st_mode);
@@ -200,6 +198,12 @@ std::optional<DiskFiles::Identity> DiskFiles::identityOf(int fd, const std::stri
     return id;
 }
 
+std::optional<DiskFiles::Identity> DiskFiles::identityOf(int fd, const std::string& what) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return identityOf(st, what);
+}
+
 void DiskFiles::readsStandardInput() {
     if (inNoted_) return;
     inNoted_ = true;
@@ -207,9 +211,7 @@ void DiskFiles::readsStandardInput() {
 }
 
 void DiskFiles::writesStandardOutput() {
-    if (!outputs_.empty() && outputs_.front().what == "standard output") return;
-    if (auto id = identityOf(out_, "standard output"))
-        outputs_.insert(outputs_.begin(), std::move(*id));
+    if (!standardOutput_) standardOutput_ = identityOf(out_, "standard output");
 }
 
 void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
@@ -221,39 +223,34 @@ void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
     }
     Identity id;
     id.what = what;
-    if (target.identified) {
-        id.isFile = S_ISREG(target.id.st_mode);
-        id.isStream = S_ISFIFO(target.id.st_mode) || S_ISSOCK(target.id.st_mode);
-        id.dev = target.id.st_dev;
-        id.ino = target.id.st_ino;
-    }
+    if (target.exists)
+        if (auto existing = identityOf(target.st, what)) id = std::move(*existing);
     // The name in its folder tells two outputs apart that do not exist yet.
-    struct stat st {};
-    if (!target.direct) {
-        const std::string folder = suite::outputlinks::folderOf(target.path);
-        if (::stat(folder.c_str(), &st) == 0) {
-            id.inFolder = true;
-            id.folderDev = st.st_dev;
-            id.folderIno = st.st_ino;
-            const auto slash = target.path.rfind('/');
-            id.name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
-        }
+    struct stat folder {};
+    if (!target.direct && ::stat(suite::outputlinks::folderOf(target.path).c_str(), &folder) == 0) {
+        id.inFolder = true;
+        id.folderDev = folder.st_dev;
+        id.folderIno = folder.st_ino;
+        id.name = suite::outputlinks::nameOf(target.path);
     }
     auto sameFile = [&](const Identity& other) {
         return ((id.isFile && other.isFile) || (id.isStream && other.isStream)) &&
                id.dev == other.dev && id.ino == other.ino;
     };
+    auto refuse = [&](const Identity& other) {
+        throw ModuleError(other.what + " and " + what + " are the same file");
+    };
     for (const Identity& in : inputs_)
-        if (sameFile(in)) throw ModuleError(in.what + " and " + what + " are the same file");
+        if (sameFile(in)) refuse(in);
+    // Standard output is written all along, so it shares no pipe; named outputs may
+    // share one, or a device (/dev/null): each is written whole in its turn.
+    if (standardOutput_ && sameFile(*standardOutput_)) refuse(*standardOutput_);
     for (const Identity& out : outputs_) {
         if (out.what == what) continue;
-        // Named outputs may share a pipe or a device (/dev/null): each is written
-        // whole in its turn. Standard output is written all along, so it shares none.
-        const bool stream = id.isStream && out.what != "standard output";
-        if ((sameFile(out) && !stream) ||
+        if ((sameFile(out) && !id.isStream) ||
             (id.inFolder && out.inFolder && id.folderDev == out.folderDev &&
              id.folderIno == out.folderIno && id.name == out.name))
-            throw ModuleError(out.what + " and " + what + " are the same file");
+            refuse(out);
     }
     const auto known = std::find_if(outputs_.begin(), outputs_.end(),
                                     [&](const Identity& out) { return out.what == what; });

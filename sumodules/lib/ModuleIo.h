@@ -89,8 +89,8 @@ std::string readWholeFile(FileAccess& files, const std::string& path, const std:
 // own descriptor where the name is one (`descriptor`); so is a regular file that has
 // no name of its own (`inPlace`: deleted, reached through a descriptor); a regular
 // file or a new name is written through a temporary file in the target's folder,
-// renamed over it, with the old file's `mode` when it `exists`. `id` is the existing
-// target as the system knows it (`identified`). Throws ModuleError for a folder, a
+// renamed over it, with the old file's `mode` when it `exists`; `st` is what the
+// system says of the existing target. Throws ModuleError for a folder, a
 // read-only file, a link loop or a link that cannot be read, worded as a failed write
 // (see writeFailure).
 struct OutputTarget {
@@ -100,8 +100,7 @@ struct OutputTarget {
     unsigned mode = 0;
     int descriptor = -1;
     bool inPlace = false;
-    bool identified = false;
-    struct stat id {};
+    struct stat st {};
 };
 OutputTarget outputTarget(const std::string& path, const std::string& what);
 
@@ -165,10 +164,12 @@ private:
         std::string name;
     };
     // A regular file, pipe or socket; nothing for a device or a closed descriptor.
+    static std::optional<Identity> identityOf(const struct stat& st, const std::string& what);
     static std::optional<Identity> identityOf(int fd, const std::string& what);
     int in_, out_;
     bool inNoted_ = false;
-    std::vector<Identity> inputs_, outputs_;  // standard output first, once noted
+    std::optional<Identity> standardOutput_;  // once noted
+    std::vector<Identity> inputs_, outputs_;  // outputs_: the named ones
 };
 
 // ---- memory -----------------------------------------------------------------------
