@@ -25,9 +25,12 @@ struct OutputLinkEnd {
     // The name to write: a file's own name (or a new one), or, for a target
     // reached only through a link of the system's, that link.
     std::string path;
-    // This process's descriptor N when `path` is its /proc/self/fd/N and
-    // leads to a pipe, socket or device: written through a copy of that
-    // descriptor (a socket cannot be opened by name).
+    // N when the name leads to this process's own /proc/self/fd/N, whatever
+    // the descriptor holds (a pipe, socket, device or file), or when no
+    // descriptor N is open (the path then does not exist). The modules write
+    // through that descriptor as it was set up (a socket cannot be opened by
+    // name, and a file is appended to after ">>"); the programs' replace
+    // helper goes by `path`.
     int descriptor = -1;
     // A regular file reached only through a link of the system's (deleted,
     // or its name out of reach): written in place, it cannot be replaced.
@@ -112,7 +115,9 @@ inline int followOutputLinks(std::string path, OutputLinkEnd& end)
         if (::lstat(path.c_str(), &st) != 0) {
             if (errno != ENOENT)
                 return errno;
-            end.path = path;  // a new file
+            end.path = path;  // a new file, or a descriptor not open
+            if (end.descriptor < 0)
+                end.descriptor = ownDescriptor(path);
             return 0;
         }
         if (!S_ISLNK(st.st_mode)) {
@@ -123,6 +128,8 @@ inline int followOutputLinks(std::string path, OutputLinkEnd& end)
             return ELOOP;
         std::string text;
         if (isSystemLink(path)) {
+            if (end.descriptor < 0)
+                end.descriptor = ownDescriptor(path);
             struct stat target {};
             if (::stat(path.c_str(), &target) != 0)
                 return errno;
@@ -139,7 +146,6 @@ inline int followOutputLinks(std::string path, OutputLinkEnd& end)
                 return 0;
             }
             end.path = path;
-            end.descriptor = ownDescriptor(path);
             return 0;
         }
         if (const int e = readLinkText(path, static_cast<std::size_t>(st.st_size), text))

@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,15 +56,17 @@ int writeGather(int fd, const iovec* iov, int count, std::uint64_t& written) {
     return 0;
 }
 
-// A named output on disk, where outputTarget() says: an existing target that is not a
+// A named output on disk, where outputTarget() says: one of the module's own
+// descriptors is written through a copy of it; an existing target that is not a
 // regular file (a device, a pipe, a socket), or a file without a name of its own, is
 // written straight; a regular file, or a new name, is written as a temporary file in
 // its own folder and renamed over it by commit(), keeping the old file's permissions
 // (a new file gets the umask's). A failure says what became of the target.
 class DiskOutFile final : public OutFile {
 public:
-    DiskOutFile(const std::string& path, std::string what) : what_(std::move(what)) {
-        const OutputTarget target = outputTarget(path, what_);
+    DiskOutFile(const std::string& path, std::string what, const std::vector<int>& started)
+        : what_(std::move(what)) {
+        const OutputTarget target = outputTarget(path, what_, started);
         path_ = target.path;
         exists_ = target.exists;
         if (target.direct) {
@@ -156,7 +160,8 @@ ModuleError writeFailure(const std::string& what, int errnum, suite::TargetLeft 
     return ModuleError(suite::writeFailureWords(what, suite::writeErrorWords(errnum), left));
 }
 
-OutputTarget outputTarget(const std::string& path, const std::string& what) {
+OutputTarget outputTarget(const std::string& path, const std::string& what,
+                          const std::vector<int>& started) {
     using suite::TargetLeft;
     suite::OutputLinkEnd end;
     if (const int e = suite::followOutputLinks(path, end))
@@ -164,6 +169,18 @@ OutputTarget outputTarget(const std::string& path, const std::string& what) {
     OutputTarget target;
     target.path = end.path;
     struct stat& st = target.st;
+    if (end.descriptor >= 0) {
+        // One of the module's own descriptors, written as the caller set it up.
+        if (!std::binary_search(started.begin(), started.end(), end.descriptor))
+            throw RefusedOutput(writeFailure(what, EBADF, TargetLeft::NothingWritten).what());
+        if (::fstat(end.descriptor, &st) != 0)
+            throw writeFailure(what, errno, TargetLeft::NothingWritten);
+        if (S_ISDIR(st.st_mode)) throw writeFailure(what, EISDIR, TargetLeft::NothingWritten);
+        target.exists = true;
+        target.direct = true;
+        target.descriptor = end.descriptor;
+        return target;
+    }
     // The end is no link, or a link of the system's that leads to its file.
     if (::stat(target.path.c_str(), &st) != 0) {
         if (errno != ENOENT) throw writeFailure(what, errno, TargetLeft::NotCreated);
@@ -173,7 +190,6 @@ OutputTarget outputTarget(const std::string& path, const std::string& what) {
     if (S_ISDIR(st.st_mode)) throw writeFailure(what, EISDIR, TargetLeft::NothingWritten);
     if (!S_ISREG(st.st_mode) || end.unnamed) {
         target.direct = true;
-        target.descriptor = end.descriptor;
         target.inPlace = S_ISREG(st.st_mode);
         return target;
     }
@@ -191,7 +207,8 @@ std::optional<DiskFiles::Identity> DiskFiles::identityOf(const struct stat& st,
     Identity id;
     id.what = what;
     id.isFile = S_ISREG(st.st_mode);
-    id.isStream = S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+    id.isSocket = S_ISSOCK(st.st_mode);
+    id.isStream = S_ISFIFO(st.st_mode) || id.isSocket;
     if (!id.isFile && !id.isStream) return std::nullopt;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
@@ -204,20 +221,29 @@ std::optional<DiskFiles::Identity> DiskFiles::identityOf(int fd, const std::stri
     return identityOf(st, what);
 }
 
+// A standard stream closed at the start is none, whatever the module has opened
+// under its number since.
+bool DiskFiles::startedWith(int fd) const {
+    return std::binary_search(started_.begin(), started_.end(), fd);
+}
+
 void DiskFiles::readsStandardInput() {
     if (inNoted_) return;
     inNoted_ = true;
+    if (!startedWith(in_)) return;
     if (auto id = identityOf(in_, "standard input")) inputs_.push_back(std::move(*id));
 }
 
 void DiskFiles::writesStandardOutput() {
-    if (!standardOutput_) standardOutput_ = identityOf(out_, "standard output");
+    if (!standardOutput_ && startedWith(out_)) standardOutput_ = identityOf(out_, "standard output");
 }
 
 void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
     OutputTarget target;
     try {
-        target = outputTarget(path, what);
+        target = outputTarget(path, what, started_);
+    } catch (const RefusedOutput&) {
+        throw;
     } catch (const ModuleError&) {
         return;  // told when the file is written
     }
@@ -238,10 +264,11 @@ void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
                id.dev == other.dev && id.ino == other.ino;
     };
     auto refuse = [&](const Identity& other) {
-        throw ModuleError(other.what + " and " + what + " are the same file");
+        throw RefusedOutput(other.what + " and " + what + " are the same file");
     };
+    // A socket's two directions are apart: what is read from it is not overwritten.
     for (const Identity& in : inputs_)
-        if (sameFile(in)) refuse(in);
+        if (sameFile(in) && !id.isSocket) refuse(in);
     // Standard output is written all along, so it shares no pipe; named outputs may
     // share one, or a device (/dev/null): each is written whole in its turn.
     if (standardOutput_ && sameFile(*standardOutput_)) refuse(*standardOutput_);
@@ -255,6 +282,27 @@ void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
     const auto known = std::find_if(outputs_.begin(), outputs_.end(),
                                     [&](const Identity& out) { return out.what == what; });
     if (known == outputs_.end()) outputs_.push_back(std::move(id));
+}
+
+std::vector<int> openDescriptors() {
+    std::vector<int> fds;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder) {
+        // No descriptor names without /proc either: the standard streams are enough.
+        for (int fd = 0; fd <= 2; ++fd)
+            if (::fcntl(fd, F_GETFD) >= 0) fds.push_back(fd);
+        return fds;
+    }
+    const int own = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        char* end = nullptr;
+        const long n = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && n >= 0 && n <= INT_MAX && n != own)
+            fds.push_back(static_cast<int>(n));
+    }
+    ::closedir(folder);
+    std::sort(fds.begin(), fds.end());
+    return fds;
 }
 
 // ---- streams -------------------------------------------------------------------------
@@ -343,7 +391,7 @@ std::unique_ptr<InStream> DiskFiles::openRead(const std::string& path, const std
 
 std::unique_ptr<OutFile> DiskFiles::create(const std::string& path, const std::string& what) {
     claimOutput(path, what);
-    return std::make_unique<DiskOutFile>(path, what);
+    return std::make_unique<DiskOutFile>(path, what, started_);
 }
 
 std::size_t MemoryInStream::read(unsigned char* into, std::size_t n) {

@@ -61,14 +61,16 @@ public:
     // Throws ModuleError naming `what` (such as "tape=x.sgy") when the file cannot be read.
     virtual std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) = 0;
     virtual std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) = 0;
-    // Refuses (ModuleError "<input> and <what> are the same file") a named output
-    // that is the same file as an input of the run or as another named output;
-    // create() checks the same. A module that writes more than one file, or writes
+    // Refuses (RefusedOutput "<input> and <what> are the same file") a named output
+    // that is the same file as an input of the run or as another named output, or
+    // that names a descriptor the module was not started with; create() checks the
+    // same. One socket is read and written both ways apart, so a socket that is
+    // an input may be an output too. A module that writes more than one file, or writes
     // standard output before its files, claims them all before it writes anything.
     virtual void claimOutput(const std::string& path, const std::string& what);
     // The module reads its standard input, or writes its standard output: from then
     // on that stream counts in claimOutput() as an input or as an output (a regular
-    // file, a pipe or a socket; a device never does).
+    // file, a pipe or a socket open when the module started; a device never does).
     virtual void readsStandardInput() {}
     virtual void writesStandardOutput() {}
 };
@@ -84,15 +86,21 @@ std::string readWholeFile(FileAccess& files, const std::string& path, const std:
 // Where a module writes the file it is given by name (tape=, hfile= ...): a symbolic
 // link is followed to the file it names (a relative link from the link's folder; a
 // link of the system's, such as /dev/stdout or /dev/fd/3, as the system opens it:
-// see common/OutputLinks.h); an existing target that is not a regular file (a device,
-// a pipe, a socket) is written straight (`direct`), through a copy of this process's
-// own descriptor where the name is one (`descriptor`); so is a regular file that has
-// no name of its own (`inPlace`: deleted, reached through a descriptor); a regular
-// file or a new name is written through a temporary file in the target's folder,
-// renamed over it, with the old file's `mode` when it `exists`; `st` is what the
-// system says of the existing target. Throws ModuleError for a folder, a
-// read-only file, a link loop or a link that cannot be read, worded as a failed write
-// (see writeFailure).
+// see common/OutputLinks.h). A name of one of the module's own descriptors
+// (/dev/stdout, /dev/fd/3, /proc/self/fd/3) is written through a copy of that
+// descriptor (`descriptor`), whatever it holds: a file there is written from where
+// the shell left it, appended to after ">>", and what the caller writes there later
+// follows it. Otherwise an existing target that is not a regular file (a device, a
+// pipe, a socket) is written straight (`direct`); so is a regular file that has no
+// name of its own (`inPlace`: deleted, reached through another process's descriptor),
+// over its old bytes; a regular file or a new name is written through a temporary
+// file in the target's folder, renamed over it, with the old file's `mode` when it
+// `exists`; `st` is what the system says of the existing target. `started` lists,
+// sorted, the descriptors the module was started with: a descriptor name means the
+// descriptor as the module was started, so one not among them (closed then, or a
+// number the module has opened since) is refused (RefusedOutput). Throws ModuleError
+// for a folder, a read-only file, a link loop or a link that cannot be read, worded
+// as a failed write (see writeFailure).
 struct OutputTarget {
     std::string path;
     bool direct = false;
@@ -102,7 +110,19 @@ struct OutputTarget {
     bool inPlace = false;
     struct stat st {};
 };
-OutputTarget outputTarget(const std::string& path, const std::string& what);
+OutputTarget outputTarget(const std::string& path, const std::string& what,
+                          const std::vector<int>& started);
+
+// A named output refused before anything is written: the same file as an input or
+// as another output, or a descriptor the module was not started with.
+class RefusedOutput : public ModuleError {
+public:
+    using ModuleError::ModuleError;
+};
+
+// The descriptors this process has open, sorted (only the standard streams are
+// looked for when /proc is not there).
+std::vector<int> openDescriptors();
 
 // The message of a failed named write, worded as the suite's programs word theirs:
 // "<what>: cannot be written (<reason>)" and what became of the target ("; the
@@ -145,8 +165,9 @@ private:
 // claimOutput().
 class DiskFiles : public FileAccess {
 public:
-    // The descriptors of standard input and output.
-    DiskFiles(int in = 0, int out = 1) : in_(in), out_(out) {}
+    // The descriptors of standard input and output. Made before the module opens
+    // anything: the descriptors open now are those it was started with.
+    DiskFiles(int in = 0, int out = 1) : in_(in), out_(out), started_(openDescriptors()) {}
     std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) override;
     std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) override;
     void claimOutput(const std::string& path, const std::string& what) override;
@@ -158,6 +179,7 @@ private:
         std::string what;
         bool isFile = false;    // an existing regular file: dev/ino
         bool isStream = false;  // a pipe or socket: dev/ino
+        bool isSocket = false;
         unsigned long long dev = 0, ino = 0;
         bool inFolder = false;  // a name in a folder: folderDev/folderIno and name
         unsigned long long folderDev = 0, folderIno = 0;
@@ -166,7 +188,9 @@ private:
     // A regular file, pipe or socket; nothing for a device or a closed descriptor.
     static std::optional<Identity> identityOf(const struct stat& st, const std::string& what);
     static std::optional<Identity> identityOf(int fd, const std::string& what);
+    bool startedWith(int fd) const;
     int in_, out_;
+    std::vector<int> started_;
     bool inNoted_ = false;
     std::optional<Identity> standardOutput_;  // once noted
     std::vector<Identity> inputs_, outputs_;  // outputs_: the named ones

@@ -85,6 +85,9 @@ std::int64_t segyToSu(const SegyToSuOptions& o, InStream& in, OutStream& out,
                               " of " + std::to_string(n) + " bytes)");
         extendedBytes.assign(input.data(), input.data() + n);
         input.consume(n);
+        // Only now is it known that this file is written: checked before any other.
+        if (!o.extendedFile.empty())
+            files.claimOutput(o.extendedFile, "xfile=" + o.extendedFile);
     }
     writeFile(files, o.headerFile, "hfile", text.data(), text.size());
     // The binary file holds the 27 words of bytes 0-59; the rest, revision, fixed

@@ -32,11 +32,11 @@ const char* const kUsage =
     "  Reads the whole input, and copies it to standard output when that is a file\n"
     "  or a pipe. The header files are written once the input has been read, as\n"
     "  segywrite writes its tape (a device or pipe straight, a link's target\n"
-    "  replaced).\n"
+    "  replaced, a descriptor of its own written through).\n"
     "  Errors (message on standard error, exit status 1): an empty or cut input, ns\n"
     "  or dt out of range, an unwritable header file, a header file that is the\n"
-    "  input or the other header file (refused before anything is written), an\n"
-    "  unknown parameter or a malformed number.\n";
+    "  input, standard output (the copy) or the other header file (refused before\n"
+    "  anything is written), an unknown parameter or a malformed number.\n";
 
 const char* codeName(int format) {
     switch (format) {

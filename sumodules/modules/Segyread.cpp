@@ -32,13 +32,15 @@ const char* const kUsage =
     "  hfile=header    the 40 text cards in ASCII (as dd conv=ascii cbs=80)\n"
     "  bfile=binary    the 400-byte binary header: its 27 words of bytes 0-59 in this\n"
     "                  machine's byte order, hns = the ns used; bytes 60-399 zero\n"
-    "  xfile=xhdrs     the extended text headers (count at binary byte 304), if any\n"
+    "  xfile=xhdrs     the extended text headers (count at binary byte 304), if any;\n"
+    "                  not written, nor checked, when there are none\n"
     "  verbose=0   not 0: the number of traces on standard error\n"
     "\n"
     "  Words 180-239 of each trace header are copied as they are; ns is the ns used.\n"
     "  The named files are written as segywrite writes its tape (a device or pipe\n"
-    "  straight, a link's target replaced); one that is the SEG-Y file, or the same\n"
-    "  file as another of them, is refused before anything is written.\n"
+    "  straight, a link's target replaced, a descriptor of its own written through);\n"
+    "  one that is the SEG-Y file, standard output (the traces) or the same file as\n"
+    "  another of them is refused before anything is written.\n"
     "  Errors (message on standard error, exit status 1): an unknown sample code\n"
     "  without over=1, ns 0, a reel header cut short, an unwritable header file (no\n"
     "  trace written); a trace cut short (the whole traces before it are written,\n"
@@ -80,10 +82,10 @@ int run(ModuleIo& io) {
         io.files.readsStandardInput();
     }
     // None of the header files may be the SEG-Y file, standard output (the traces) or
-    // another of them.
+    // another of them. The extended text headers are claimed once the binary header
+    // tells there are some (segyToSu), as no file is written without them.
     io.files.writesStandardOutput();
-    for (const auto& [key, path] : {std::pair{"hfile", o.headerFile}, {"bfile", o.binaryFile},
-                                    {"xfile", o.extendedFile}})
+    for (const auto& [key, path] : {std::pair{"hfile", o.headerFile}, {"bfile", o.binaryFile}})
         if (!path.empty()) io.files.claimOutput(path, key + ("=" + path));
     const std::int64_t written = segyToSu(o, *in, io.out, io.files);
     if (params.integer("verbose").value_or(0) != 0)

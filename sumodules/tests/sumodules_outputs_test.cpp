@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -108,7 +109,9 @@ TEST(SuModulesOutputs, ANamedOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten
     Folder dir;
     dir.write("x.sgy", testData(kJunk));
     dir.write("g.su", testData(kTutorial));
+    dir.write("m.sgy", testData("equinor__segyio/test-data/multi-text.sgy"));
     ASSERT_TRUE(QFile::link("x.sgy", dir.path("l.sgy")));
+    ASSERT_TRUE(QFile::link("m.sgy", dir.path("ml.sgy")));
     ASSERT_TRUE(QFile::link("g.su", dir.path("gl.su")));
     ASSERT_EQ(runModule(dir, "segyhdrs", {}, "g.su").status, 0);  // header, binary
     const std::map<QString, std::string> before = snapshot(dir);
@@ -117,7 +120,8 @@ TEST(SuModulesOutputs, ANamedOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten
     const Case cases[] = {
         {"segyread", {"tape=x.sgy", "hfile=x.sgy"}, "", "tape=x.sgy and hfile=x.sgy"},
         {"segyread", {"tape=x.sgy", "bfile=l.sgy"}, "", "tape=x.sgy and bfile=l.sgy"},
-        {"segyread", {"tape=l.sgy", "xfile=x.sgy"}, "", "tape=l.sgy and xfile=x.sgy"},
+        // (xfile= counts for a tape with extended text headers only)
+        {"segyread", {"tape=ml.sgy", "xfile=m.sgy"}, "", "tape=ml.sgy and xfile=m.sgy"},
         {"segyread", {"hfile=l.sgy"}, "x.sgy", "standard input and hfile=l.sgy"},
         {"segyread", {"bfile=x.sgy"}, "l.sgy", "standard input and bfile=x.sgy"},
         // two outputs of one name, not there yet: neither is made
@@ -264,8 +268,9 @@ namespace {
 
 // A descriptor a module is started with, as a shell would set it up.
 struct Fd {
-    enum Kind { Pipe, Socket, File, Input, Deleted, Null, SameAs1 } kind = Pipe;
+    enum Kind { Pipe, Socket, File, Input, Deleted, Null, SameAs0, SameAs1 } kind = Pipe;
     QString name;  // File (truncated, as "> name"), Input, Deleted (made, then removed)
+    std::string feed;  // Socket: sent to the module, then its sending side shut
 };
 
 struct SpawnResult {
@@ -313,6 +318,9 @@ SpawnResult spawnModule(const Folder& dir, const QString& module, const QStringL
         case Fd::Null:
             childEnd[n] = ::open("/dev/null", O_RDWR | O_CLOEXEC);
             break;
+        case Fd::SameAs0:  // one socket both ways, as an inetd-style start
+            childEnd[n] = ::fcntl(childEnd.at(0), F_DUPFD_CLOEXEC, 0);
+            break;
         case Fd::SameAs1:  // as "2>&1"
             childEnd[n] = ::fcntl(childEnd.at(1), F_DUPFD_CLOEXEC, 0);
             break;
@@ -344,6 +352,20 @@ SpawnResult spawnModule(const Folder& dir, const QString& module, const QStringL
     EXPECT_EQ(spawned, 0);
     for (const auto& [n, fd] : childEnd)
         if (!deleted.count(n)) ::close(fd);
+    // What a socket feeds the module is sent beside the reading, so that neither
+    // side waits for the other.
+    std::vector<std::thread> feeders;
+    std::vector<int> fed;  // closed once their feeder is done
+    for (const auto& [n, fd] : fds)
+        if (fd.kind == Fd::Socket && !fd.feed.empty())
+            fed.push_back(parentEnd.at(n)), feeders.emplace_back([end = parentEnd.at(n), bytes = fd.feed] {
+                for (std::size_t at = 0; at < bytes.size();) {
+                    const ssize_t put = ::send(end, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+                    if (put <= 0) break;
+                    at += static_cast<std::size_t>(put);
+                }
+                ::shutdown(end, SHUT_WR);
+            });
     // Every pipe and socket read to its end.
     std::vector<pollfd> open;
     for (const auto& [n, fd] : parentEnd) open.push_back({fd, POLLIN, 0});
@@ -361,11 +383,13 @@ SpawnResult spawnModule(const Folder& dir, const QString& module, const QStringL
                     if (fd == it->fd) r.got[k].append(buf, static_cast<std::size_t>(n));
                 ++it;
             } else {
-                ::close(it->fd);
+                if (std::find(fed.begin(), fed.end(), it->fd) == fed.end()) ::close(it->fd);
                 it = open.erase(it);
             }
         }
     }
+    for (std::thread& t : feeders) t.join();
+    for (const int fd : fed) ::close(fd);
     int status = 0;
     if (spawned == 0 && ::waitpid(pid, &status, 0) == pid)
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
@@ -444,9 +468,9 @@ TEST(SuModulesOutputs, StandardStreamsAndDescriptorNames) {
          Fds{{0, {Fd::Input, "data.su"}}, {1, pipe}}, "", {{1, tape}}, {}},
         {"segyhdrs hfile=/dev/fd/3 (a socket) | cat", "segyhdrs", {"hfile=/dev/fd/3", "bfile=/dev/null"},
          Fds{{0, {Fd::Input, "data.su"}}, {1, pipe}, {3, socket}}, "", {{1, copy}, {3, cards}}, {}},
-        // a file behind the name: a deleted one is written in place, a named one replaced
+        // a file behind the name: written through the descriptor, where it stands
         {"hfile=/dev/fd/3, a deleted file", "segyread", {"tape=x.sgy", "hfile=/dev/fd/3", "bfile=/dev/null"},
-         Fds{{1, pipe}, {3, {Fd::Deleted, "gone.txt"}}}, "", {{1, traces}, {3, header}}, {}},
+         Fds{{1, pipe}, {3, {Fd::Deleted, "gone.txt"}}}, "", {{1, traces}, {3, std::string(5000, 'e') + header}}, {}},
         {"hfile=/dev/fd/3 3> named.txt", "segyread", {"tape=x.sgy", "hfile=/dev/fd/3", "bfile=/dev/null"},
          Fds{{1, pipe}, {3, {Fd::File, "named.txt"}}}, "", {{1, traces}}, {{"named.txt", header}}},
         // standard input that is not read is no input
@@ -484,5 +508,177 @@ TEST(SuModulesOutputs, StandardStreamsAndDescriptorNames) {
         // Files the case made for its descriptors are not carried to the next.
         for (const auto& [n, fd] : c.fds)
             if (fd.kind == Fd::File) QFile::remove(dir.path(fd.name));
+    }
+}
+
+namespace {
+
+// The inode of every file of the folder: a file written through a descriptor keeps
+// its own, where a replaced one would get a new one.
+std::map<QString, ino_t> inodes(const Folder& dir) {
+    std::map<QString, ino_t> found;
+    for (const QString& name : QDir(dir.path("")).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(dir.path(name)).constData(), &st) == 0) found[name] = st.st_ino;
+    }
+    return found;
+}
+
+}  // namespace
+
+// A name of one of the module's own descriptors is written through that descriptor
+// as the shell set it up (after ">>" appended, what the group writes later after it,
+// no right on the folder needed); segyread's extended header file is counted only
+// when this tape has some; one socket may be read and written; a descriptor not open
+// at the start is told as such, whatever the module has opened under its number.
+TEST(SuModulesOutputs, OwnDescriptorsAreWrittenAsTheCallerSetThemUp) {
+    const std::string junk = testData(kJunk), data = testData(kTutorial);
+    const std::string multi = testData("equinor__segyio/test-data/multi-text.sgy");
+    const std::string broken = testData("equinor__segyio/test-data/broken.sgy");
+    // The references, each output written into a plain file.
+    Folder ref;
+    ref.write("x.sgy", junk);
+    ref.write("cut.sgy", broken);
+    ref.write("data.su", data);
+    Result r = runModule(ref, "segyread", {"tape=x.sgy", "hfile=h", "bfile=b", "verbose=1"}, "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string traces = r.out, header = ref.read("h"), reel = ref.read("b"), count = r.err;
+    ASSERT_EQ(count.rfind("segyread: ", 0), 0u);
+    r = runModule(ref, "segyread", {"tape=cut.sgy", "hfile=ch", "bfile=/dev/null"}, "");
+    ASSERT_EQ(r.status, 1);
+    const std::string cutTraces = r.out, cutHeader = ref.read("ch"), cutMessage = r.err;
+    ASSERT_EQ(cutMessage, "segyread: trace 4 is cut short: 68 of 256 bytes (truncated file)\n");
+    ASSERT_EQ(runModule(ref, "segyhdrs", {"hfile=hh", "bfile=hb"}, "data.su").status, 0);
+    const std::string cards = ref.read("hh"), binary = ref.read("hb");
+    ASSERT_EQ(runModule(ref, "segywrite", {"tape=t.sgy", "hfile=hh", "bfile=hb"}, "data.su").status, 0);
+    const std::string tape = ref.read("t.sgy");
+    ASSERT_EQ(tape.size(), 3600u + 32 * 496);
+    r = runModule(ref, "sushw", {"key=tracf", "a=7"}, "data.su");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string renumbered = r.out;
+
+    // Each line runs in a folder of its own holding the inputs and `files`; afterwards
+    // the folder holds exactly `files` changed by `after`, every file that was there
+    // keeps its inode (none replaced), and the line's error text is `err`.
+    const std::map<QString, std::string> inputs = {
+        {"x.sgy", junk}, {"cut.sgy", broken}, {"multi.sgy", multi}, {"data.su", data}, {"hh", cards}, {"hb", binary}};
+    const std::string earlier = "what the file held before\n";
+    const std::string writeTape = "segywrite tape=/dev/stdout hfile=hh bfile=hb < data.su";
+    struct Line {
+        const char* script;
+        int status;
+        std::string err;
+        std::map<QString, std::string> files, after;
+        bool readOnlyFolder = false;  // ro/o.sgy, writable, in a folder that is not
+    };
+    const Line lines[] = {
+        // the controls: a file or a pipe on standard output gets what tape=file gets
+        {"segywrite tape=t.sgy hfile=hh bfile=hb < data.su", 0, "", {}, {{"t.sgy", tape}}},
+        {"segywrite tape=/dev/stdout hfile=hh bfile=hb < data.su > o.sgy", 0, "", {{"o.sgy", earlier}}, {{"o.sgy", tape}}},
+        {"segywrite tape=/dev/stdout hfile=hh bfile=hb < data.su | cat > o.sgy", 0, "", {}, {{"o.sgy", tape}}},
+        // appended after ">>", what the group writes later follows it
+        {"{ segywrite tape=/dev/stdout hfile=hh bfile=hb < data.su; echo TRAILER; } >> o.sgy", 0, "",
+         {{"o.sgy", earlier}}, {{"o.sgy", earlier + tape + "TRAILER\n"}}},
+        {"{ echo HEAD; segywrite tape=/dev/fd/3 hfile=hh bfile=hb < data.su 3>&1; echo TAIL; } > o.sgy", 0, "",
+         {{"o.sgy", earlier}}, {{"o.sgy", "HEAD\n" + tape + "TAIL\n"}}},
+        // the log keeps what it held, the header, then the module's own words
+        {"segyread tape=cut.sgy hfile=/dev/stderr bfile=/dev/null xfile=/dev/null > o.su 2>> log", 1, "", {{"log", earlier}},
+         {{"o.su", cutTraces}, {"log", earlier + cutHeader + cutMessage}}},
+        {"segyread tape=x.sgy hfile=/dev/stderr bfile=/dev/null verbose=1 > o.su 2>> log", 0, "", {{"log", earlier}},
+         {{"o.su", traces}, {"log", earlier + header + count}}},
+        // a file whose folder may not be written
+        {"segywrite tape=/dev/stdout hfile=hh bfile=hb < data.su > ro/o.sgy", 0, "", {}, {}, true},
+        // segyread's extended header file: not counted where none is written ...
+        {"segyread tape=x.sgy > xhdrs", 0, "", {}, {{"xhdrs", traces}, {"header", header}, {"binary", reel}}},
+        // ... refused, before anything is written, where it would be
+        {"segyread tape=multi.sgy > xhdrs", 1, "segyread: standard output and xfile=xhdrs are the same file\n", {}, {{"xhdrs", ""}}},
+        // a descriptor not open at the start, though the tape took its number since
+        {"segyread tape=x.sgy hfile=/dev/fd/3 bfile=b > o.su 3>&-", 1,
+         "segyread: hfile=/dev/fd/3: cannot be written (" + std::string(std::strerror(EBADF)) + ").\n", {}, {{"o.su", ""}}},
+        {"segyread tape=x.sgy hfile=h bfile=/dev/fd/3 > o.su 3>&-", 1,
+         "segyread: bfile=/dev/fd/3: cannot be written (" + std::string(std::strerror(EBADF)) + ").\n", {}, {{"o.su", ""}}},
+        {"segyread tape=x.sgy hfile=/dev/fd/9 bfile=b > o.su", 1,
+         "segyread: hfile=/dev/fd/9: cannot be written (" + std::string(std::strerror(EBADF)) + ").\n", {}, {{"o.su", ""}}},
+        {"segywrite tape=/dev/fd/3 hfile=hh bfile=hb < data.su 3>&-", 1,
+         "segywrite: tape=/dev/fd/3: cannot be written (" + std::string(std::strerror(EBADF)) + ").\n", {}, {}},
+        // a pipe or FIFO that is read and written stays refused
+        {"cat data.su | segywrite tape=/dev/stdin hfile=hh bfile=hb", 1,
+         "segywrite: standard input and tape=/dev/stdin are the same file\n", {}, {}},
+        {"mkfifo f.fifo && segyhdrs hfile=f.fifo bfile=/dev/null 0<>f.fifo; s=$?; rm f.fifo; exit $s", 1,
+         "segyhdrs: standard input and hfile=f.fifo are the same file\n", {}, {}},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.script);
+        Folder dir;
+        for (const auto& [name, bytes] : inputs) dir.write(name, bytes);
+        for (const auto& [name, bytes] : line.files) dir.write(name, bytes);
+        const QByteArray ro = QFile::encodeName(dir.path("ro"));
+        ino_t roInode = 0;
+        if (line.readOnlyFolder) {
+            ASSERT_TRUE(QDir(dir.path("")).mkdir("ro"));
+            dir.write("ro/o.sgy", earlier);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(dir.path("ro/o.sgy")).constData(), &st), 0);
+            roInode = st.st_ino;
+            ASSERT_EQ(::chmod(ro.constData(), 0555), 0);
+        }
+        std::map<QString, std::string> expected = snapshot(dir);
+        const std::map<QString, ino_t> before = inodes(dir);
+        const Result run = runScript(dir, std::string(line.script) + "\n");
+        EXPECT_EQ(run.status, line.status);
+        EXPECT_EQ(run.err, line.err);
+        for (const auto& [name, bytes] : line.after) expected[name] = bytes;
+        std::map<QString, std::string> after = snapshot(dir);
+        expected.erase("run.sh");
+        after.erase("run.sh");
+        for (const auto& [name, bytes] : after)
+            if (!expected.count(name)) ADD_FAILURE() << "new file " << name.toStdString();
+        for (const auto& [name, bytes] : expected) {
+            const std::string got = after.count(name) ? after.at(name) : "<missing>";
+            EXPECT_TRUE(got == bytes) << name.toStdString() << ": " << got.size() << " bytes, not " << bytes.size();
+        }
+        const std::map<QString, ino_t> now = inodes(dir);
+        for (const auto& [name, inode] : before)
+            if (name != "run.sh" && now.count(name)) EXPECT_EQ(now.at(name), inode) << name.toStdString() << " was replaced";
+        if (line.readOnlyFolder) {
+            struct stat st {};
+            EXPECT_EQ(::stat(QFile::encodeName(dir.path("ro/o.sgy")).constData(), &st), 0);
+            EXPECT_EQ(st.st_ino, roInode);
+            EXPECT_TRUE(dir.read("ro/o.sgy") == tape);
+            EXPECT_EQ(QDir(dir.path("ro")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+            ::chmod(ro.constData(), 0755);
+        }
+    }
+
+    // One socket as standard input and output, as an inetd-style start: its two
+    // directions are apart, so a module may write a named output into it; standard
+    // output's own direction still takes no named output.
+    Folder dir;
+    for (const auto& [name, bytes] : inputs) dir.write(name, bytes);
+    using Fds = std::map<int, Fd>;
+    const auto socketWith = [](const std::string& feed) { return Fds{{0, {Fd::Socket, {}, feed}}, {1, {Fd::SameAs0, {}}}}; };
+    struct OverSocket {
+        QString module;
+        QStringList args;
+        std::string feed;
+        int status;
+        std::string back, err;  // what came back through the socket; the error text
+    };
+    const OverSocket overSocket[] = {
+        {"segywrite", {"tape=/dev/stdout", "hfile=hh", "bfile=hb"}, data, 0, tape, ""},
+        {"sushw", {"key=tracf", "a=7"}, data, 0, renumbered, ""},
+        {"segyread", {"hfile=/dev/null", "bfile=/dev/null"}, junk, 0, traces, ""},
+        {"segyhdrs", {"hfile=/dev/stdout", "bfile=/dev/null"}, data, 1, "",
+         "segyhdrs: standard output and hfile=/dev/stdout are the same file\n"},
+    };
+    for (const OverSocket& c : overSocket) {
+        SCOPED_TRACE(c.module.toStdString() + " " + c.args.join(' ').toStdString());
+        const std::map<QString, std::string> before = snapshot(dir);
+        const SpawnResult got = spawnModule(dir, c.module, c.args, socketWith(c.feed));
+        EXPECT_EQ(got.status, c.status);
+        const std::string back = got.got.count(0) ? got.got.at(0) : "";
+        EXPECT_TRUE(back == c.back) << back.size() << " bytes, not " << c.back.size();
+        EXPECT_EQ(got.got.count(2) ? got.got.at(2) : "", c.err);
+        EXPECT_TRUE(snapshot(dir) == before);
     }
 }
