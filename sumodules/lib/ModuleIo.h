@@ -64,9 +64,9 @@ public:
     // Refuses (RefusedOutput "<input> and <what> are the same file") a named output
     // that is the same file as an input of the run or as another named output, or
     // that names a descriptor the module was not started with; create() checks the
-    // same. One socket is read and written both ways apart, so a socket that is
-    // an input may be an output too. A module that writes more than one file, or writes
-    // standard output before its files, claims them all before it writes anything.
+    // same. A socket's two directions are apart, so a socket that is an input may be
+    // an output too. A module that writes more than one file, or writes standard
+    // output before its files, claims them all before it writes anything.
     virtual void claimOutput(const std::string& path, const std::string& what);
     // The module reads its standard input, or writes its standard output: from then
     // on that stream counts in claimOutput() as an input or as an output (a regular

@@ -85,7 +85,7 @@ std::int64_t segyToSu(const SegyToSuOptions& o, InStream& in, OutStream& out,
                               " of " + std::to_string(n) + " bytes)");
         extendedBytes.assign(input.data(), input.data() + n);
         input.consume(n);
-        // Only now is it known that this file is written: checked before any other.
+        // Only now is it known that this file is written: claimed before any is.
         if (!o.extendedFile.empty())
             files.claimOutput(o.extendedFile, "xfile=" + o.extendedFile);
     }
