@@ -64,9 +64,7 @@ int writeGather(int fd, const iovec* iov, int count, std::uint64_t& written) {
 // (a new file gets the umask's). A failure says what became of the target.
 class DiskOutFile final : public OutFile {
 public:
-    DiskOutFile(const std::string& path, std::string what, const std::vector<int>& started)
-        : what_(std::move(what)) {
-        const OutputTarget target = outputTarget(path, what_, started);
+    DiskOutFile(const OutputTarget& target, std::string what) : what_(std::move(what)) {
         path_ = target.path;
         exists_ = target.exists;
         if (target.direct) {
@@ -239,14 +237,17 @@ void DiskFiles::writesStandardOutput() {
 }
 
 void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
-    OutputTarget target;
     try {
-        target = outputTarget(path, what, started_);
+        claim(path, what);
     } catch (const RefusedOutput&) {
         throw;
     } catch (const ModuleError&) {
-        return;  // told when the file is written
+        // told when the file is written
     }
+}
+
+OutputTarget DiskFiles::claim(const std::string& path, const std::string& what) {
+    OutputTarget target = outputTarget(path, what, started_);
     Identity id;
     id.what = what;
     if (target.exists)
@@ -282,6 +283,7 @@ void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
     const auto known = std::find_if(outputs_.begin(), outputs_.end(),
                                     [&](const Identity& out) { return out.what == what; });
     if (known == outputs_.end()) outputs_.push_back(std::move(id));
+    return target;
 }
 
 std::vector<int> openDescriptors() {
@@ -390,8 +392,7 @@ std::unique_ptr<InStream> DiskFiles::openRead(const std::string& path, const std
 }
 
 std::unique_ptr<OutFile> DiskFiles::create(const std::string& path, const std::string& what) {
-    claimOutput(path, what);
-    return std::make_unique<DiskOutFile>(path, what, started_);
+    return std::make_unique<DiskOutFile>(claim(path, what), what);
 }
 
 std::size_t MemoryInStream::read(unsigned char* into, std::size_t n) {

@@ -189,6 +189,9 @@ private:
     static std::optional<Identity> identityOf(const struct stat& st, const std::string& what);
     static std::optional<Identity> identityOf(int fd, const std::string& what);
     bool startedWith(int fd) const;
+    // claimOutput() for create(): the target, found once for the claim and the
+    // write; every error is thrown.
+    OutputTarget claim(const std::string& path, const std::string& what);
     int in_, out_;
     std::vector<int> started_;
     bool inNoted_ = false;
