@@ -88,18 +88,23 @@ inline bool isSystemLink(const std::string& path)
     return ::statfs(folderOf(path).c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
-// N when `path` is this process's /proc/self/fd/N, else -1.
+// N when `path` is this process's /proc/self/fd/N, or the same seen through the
+// calling thread (/proc/thread-self/fd/N), else -1.
 inline int ownDescriptor(const std::string& path)
 {
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
         return -1;
-    struct stat folder {}, own {};
-    if (::stat(folderOf(path).c_str(), &folder) != 0 || ::stat("/proc/self/fd", &own) != 0
-        || !sameFile(folder, own))
+    struct stat folder {};
+    if (::stat(folderOf(path).c_str(), &folder) != 0)
         return -1;
-    return std::atoi(name.c_str());
+    for (const char* own : {"/proc/self/fd", "/proc/thread-self/fd"}) {
+        struct stat st {};
+        if (::stat(own, &st) == 0 && sameFile(folder, st))
+            return std::atoi(name.c_str());
+    }
+    return -1;
 }
 
 } // namespace outputlinks

@@ -70,7 +70,7 @@ private:
 int main(int argc, char** argv) {
     // A closed pipe is a failed write with a message, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
-    if (sumod::stdinIsTerminal()) {
+    if (::isatty(0) == 1) {
         std::fputs(kUsage, stderr);
         return quellmar::kRefused;
     }

@@ -3,6 +3,7 @@
 #include "sumodules/lib/FilterLength.h"
 #include "sumodules/lib/HeaderWords.h"
 #include "sumodules/lib/ModuleError.h"
+#include "sumodules/lib/ModuleIo.h"
 #include "sumodules/lib/Params.h"
 #include "sumodules/lib/Samples.h"
 #include "sumodules/lib/TraceStream.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -51,9 +53,10 @@ const char* const kUsage =
     "  Errors (message on standard error, exit status 1): an unknown parameter, a\n"
     "  malformed number, f negative or decreasing, amps of another count than f, a\n"
     "  negative amp, all amps 0, traces of 65521 samples or more (padded length\n"
-    "  65535 or more), an empty input, a trace cut short or with another\n"
-    "  ns. A run stopped by an error after some traces went out ends its output\n"
-    "  with one stray byte, so that the next module of a pipe fails as well.\n";
+    "  65535 or more), an empty input, a trace cut short or with another ns,\n"
+    "  standard output on the file of the input (nothing written). A run stopped\n"
+    "  by an error after some traces went out ends its output with one stray\n"
+    "  byte, so that the next module of a pipe fails as well.\n";
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -107,9 +110,9 @@ struct FftwFree {
 template <class T>
 using FftwBuffer = std::unique_ptr<T, FftwFree<T>>;
 
-int run(int argc, char** argv) {
+int run(sumod::ModuleIo& io) {
     using sumod::ModuleError;
-    sumod::Params params(argc, argv);
+    const sumod::Params params(io);
     params.checkKnown({"f", "amps", "dt", "verbose"});
     std::vector<double> f = params.reals("f");
     std::vector<double> amps = params.reals("amps");
@@ -120,7 +123,7 @@ int run(int argc, char** argv) {
     if (dtParam && !(*dtParam > 0))
         throw ModuleError("dt=" + sumod::numberText(*dtParam) + " must be positive");
 
-    sumod::TraceReader in;
+    sumod::TraceReader in(io.in);
     in.start();
     const std::size_t ns = static_cast<std::size_t>(in.ns());
 
@@ -174,9 +177,13 @@ int run(int argc, char** argv) {
         throw ModuleError("padded nt=" + std::to_string(L) + " -- too big: traces of " +
                           std::to_string(ns) + " samples cannot be filtered (at most 65520)");
     const std::vector<float> H = response(f, amps, dtf, L);
-    if (verbose)
-        std::fprintf(stderr, "sufilter: dt = %g s, Nyquist = %g Hz, ns = %zu, transform length L = %zu\n",
-                     dt, nyquist, ns, L);
+    if (verbose) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "sufilter: dt = %g s, Nyquist = %g Hz, ns = %zu, transform length L = %zu\n", dt,
+                      nyquist, ns, L);
+        io.err.write(std::string_view(line));
+    }
 
     const std::size_t bins = L / 2 + 1;
     FftwBuffer<float> x(fftwf_alloc_real(L));
@@ -195,7 +202,7 @@ int run(int argc, char** argv) {
     } plans{forward, inverse};
 
     const std::size_t sampleBytes = 4 * ns;
-    sumod::TraceWriter out;
+    sumod::TraceWriter out(io.out);
     sumod::SampleBlock block(out, sampleBytes);
     float* xs = x.get();
     fftwf_complex* Xs = X.get();
@@ -219,5 +226,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return sumod::runModule("sufilter", kUsage, argc, argv, run);
+    return sumod::moduleMain(sumod::ModuleInfo{"sufilter", kUsage, run}, argc, argv);
 }

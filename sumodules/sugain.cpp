@@ -2,6 +2,7 @@
 // whole panel of traces joined end to end.
 #include "sumodules/lib/HeaderWords.h"
 #include "sumodules/lib/ModuleError.h"
+#include "sumodules/lib/ModuleIo.h"
 #include "sumodules/lib/Params.h"
 #include "sumodules/lib/Samples.h"
 #include "sumodules/lib/TraceStream.h"
@@ -44,9 +45,10 @@ const char* const kUsage =
     "  Errors (message on standard error, exit status 1): an unknown parameter, a\n"
     "  malformed number, a flag other than 0 or 1, a window shorter than one\n"
     "  sample or longer than the trace, dt = 0 with agc=1, an empty input, a trace\n"
-    "  cut short or with another ns. A run stopped by an error after some traces\n"
-    "  went out ends its output with one stray byte, so that the next module of a\n"
-    "  pipe fails as well.\n";
+    "  cut short or with another ns, standard output on the file of the input\n"
+    "  (nothing written). A run stopped by an error after some traces went out\n"
+    "  ends its output with one stray byte, so that the next module of a pipe\n"
+    "  fails as well.\n";
 
 constexpr int kMarkByte = 208;
 
@@ -203,9 +205,9 @@ bool flag(const sumod::Params& params, const char* name) {
     return v == 1;
 }
 
-int run(int argc, char** argv) {
+int run(sumod::ModuleIo& io) {
     using sumod::ModuleError;
-    sumod::Params params(argc, argv);
+    const sumod::Params params(io);
     params.checkKnown({"agc", "wagc", "pbal", "panel"});
     Gain gain;
     gain.agc = flag(params, "agc");
@@ -213,7 +215,7 @@ int run(int argc, char** argv) {
     const bool panel = flag(params, "panel");
     const double wagc = params.real("wagc").value_or(0.5);
 
-    sumod::TraceReader in;
+    sumod::TraceReader in(io.in);
     in.start();
     const std::size_t ns = static_cast<std::size_t>(in.ns());
     if (gain.agc) {
@@ -227,7 +229,7 @@ int run(int argc, char** argv) {
         gain.half = static_cast<std::size_t>(n) / 2;
     }
 
-    sumod::TraceWriter out;
+    sumod::TraceWriter out(io.out);
     const std::size_t sampleBytes = 4 * ns;
     if (!panel) {
         sumod::SampleBlock block(out, sampleBytes);
@@ -282,5 +284,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return sumod::runModule("sugain", kUsage, argc, argv, run);
+    return sumod::moduleMain(sumod::ModuleInfo{"sugain", kUsage, run}, argc, argv);
 }

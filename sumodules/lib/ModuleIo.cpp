@@ -61,10 +61,13 @@ int writeGather(int fd, const iovec* iov, int count, std::uint64_t& written) {
 // regular file (a device, a pipe, a socket), or a file without a name of its own, is
 // written straight; a regular file, or a new name, is written as a temporary file in
 // its own folder and renamed over it by commit(), keeping the old file's permissions
-// (a new file gets the umask's). A failure says what became of the target.
+// (a new file gets the umask's). A failure says what became of the target; one
+// written straight that is dropped after part of it went out, for another reason,
+// is added to `leftIncomplete`.
 class DiskOutFile final : public OutFile {
 public:
-    DiskOutFile(const OutputTarget& target, std::string what) : what_(std::move(what)) {
+    DiskOutFile(const OutputTarget& target, std::string what, std::vector<std::string>& leftIncomplete)
+        : what_(std::move(what)), leftIncomplete_(leftIncomplete) {
         path_ = target.path;
         exists_ = target.exists;
         if (target.direct) {
@@ -93,6 +96,7 @@ public:
     ~DiskOutFile() override {
         if (fd_ >= 0) ::close(fd_);
         if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+        if (!committed_ && temp_.empty() && written_ > 0 && !told_) leftIncomplete_.push_back(what_);
     }
     DiskOutFile(const DiskOutFile&) = delete;
     DiskOutFile& operator=(const DiskOutFile&) = delete;
@@ -123,6 +127,7 @@ private:
     // object goes).
     [[noreturn]] void failed(int errnum, bool straight = true) {
         using suite::TargetLeft;
+        told_ = true;
         TargetLeft left = exists_ ? TargetLeft::Unchanged : TargetLeft::NotCreated;
         if (straight && temp_.empty())
             left = written_ > 0 ? TargetLeft::Incomplete : TargetLeft::NothingWritten;
@@ -133,7 +138,9 @@ private:
     int fd_ = -1;
     bool exists_ = false;
     bool committed_ = false;
+    bool told_ = false;  // a failed write has said what the target holds
     std::uint64_t written_ = 0;
+    std::vector<std::string>& leftIncomplete_;
 };
 
 class MemoryOutFile final : public OutFile {
@@ -219,6 +226,17 @@ std::optional<DiskFiles::Identity> DiskFiles::identityOf(int fd, const std::stri
     return identityOf(st, what);
 }
 
+bool DiskFiles::readsBack(const Identity& in, const Identity& out) {
+    return ((in.isFile && out.isFile) || (in.isStream && out.isStream && !out.isSocket)) &&
+           in.dev == out.dev && in.ino == out.ino;
+}
+
+void DiskFiles::checkAgainstStandardOutput(const Identity& in) {
+    if (!standardOutput_ || !readsBack(in, *standardOutput_)) return;
+    outRefused_ = in.what + " and standard output are the same file";
+    throw RefusedOutput(outRefused_);
+}
+
 // A standard stream closed at the start is none, whatever the module has opened
 // under its number since.
 bool DiskFiles::startedWith(int fd) const {
@@ -229,11 +247,18 @@ void DiskFiles::readsStandardInput() {
     if (inNoted_) return;
     inNoted_ = true;
     if (!startedWith(in_)) return;
-    if (auto id = identityOf(in_, "standard input")) inputs_.push_back(std::move(*id));
+    if (auto id = identityOf(in_, "standard input")) {
+        inputs_.push_back(std::move(*id));
+        checkAgainstStandardOutput(inputs_.back());
+    }
 }
 
 void DiskFiles::writesStandardOutput() {
-    if (!standardOutput_ && startedWith(out_)) standardOutput_ = identityOf(out_, "standard output");
+    if (!outRefused_.empty()) throw RefusedOutput(outRefused_);
+    if (outNoted_) return;
+    outNoted_ = true;
+    if (startedWith(out_)) standardOutput_ = identityOf(out_, "standard output");
+    for (const Identity& in : inputs_) checkAgainstStandardOutput(in);
 }
 
 void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
@@ -267,9 +292,8 @@ OutputTarget DiskFiles::claim(const std::string& path, const std::string& what) 
     auto refuse = [&](const Identity& other) {
         throw RefusedOutput(other.what + " and " + what + " are the same file");
     };
-    // A socket's two directions are apart: what is read from it is not overwritten.
     for (const Identity& in : inputs_)
-        if (sameFile(in) && !id.isSocket) refuse(in);
+        if (readsBack(in, id)) refuse(in);
     // Standard output is written all along, so it shares no pipe; named outputs may
     // share one, or a device (/dev/null): each is written whole in its turn.
     if (standardOutput_ && sameFile(*standardOutput_)) refuse(*standardOutput_);
@@ -387,12 +411,16 @@ std::unique_ptr<InStream> DiskFiles::openRead(const std::string& path, const std
         ::close(fd);
         throw ModuleError("cannot open " + what + ": it is a folder");
     }
-    if (auto id = identityOf(fd, what)) inputs_.push_back(std::move(*id));
-    return std::make_unique<FdInStream>(fd, true, what);
+    auto in = std::make_unique<FdInStream>(fd, true, what);
+    if (auto id = identityOf(fd, what)) {
+        inputs_.push_back(std::move(*id));
+        checkAgainstStandardOutput(inputs_.back());
+    }
+    return in;
 }
 
 std::unique_ptr<OutFile> DiskFiles::create(const std::string& path, const std::string& what) {
-    return std::make_unique<DiskOutFile>(claim(path, what), what);
+    return std::make_unique<DiskOutFile>(claim(path, what), what, leftIncomplete_);
 }
 
 std::size_t MemoryInStream::read(unsigned char* into, std::size_t n) {
@@ -456,8 +484,11 @@ void ModuleIo::warn(const std::string& text) const {
 
 int runModule(const ModuleInfo& module, ModuleIo& io) {
     auto report = [&](const std::string& text) {
+        std::string line = std::string(module.name) + ": " + text;
+        for (const std::string& what : io.files.leftIncomplete())
+            line += "; " + what + ": the output is incomplete.";
         try {
-            io.err.write(std::string(module.name) + ": " + text + "\n");
+            io.err.write(line + "\n");
         } catch (const std::exception&) {
         }
     };
@@ -477,11 +508,58 @@ int runModule(const ModuleInfo& module, ModuleIo& io) {
     return 1;
 }
 
+namespace {
+
+// A program's standard input and output, which tell the files when the module first
+// reads or writes them (the same-file rule counts them from then on).
+class StandardInput final : public FdInStream {
+public:
+    explicit StandardInput(FileAccess& files) : FdInStream(0), files_(files) {}
+    std::size_t read(unsigned char* into, std::size_t n) override {
+        note();
+        return FdInStream::read(into, n);
+    }
+    void readAt(std::uint64_t at, unsigned char* into, std::size_t n) override {
+        note();
+        FdInStream::readAt(at, into, n);
+    }
+
+private:
+    void note() {
+        if (noted_) return;
+        noted_ = true;
+        files_.readsStandardInput();
+    }
+    FileAccess& files_;
+    bool noted_ = false;
+};
+
+class StandardOutput final : public FdOutStream {
+public:
+    explicit StandardOutput(FileAccess& files) : FdOutStream(1), files_(files) {}
+    void write(const iovec* iov, int count) override {
+        // Until standard output is taken, each write asks again: a refused one
+        // stays refused, and writes nothing (not even a cut stream's stray byte).
+        if (!taken_) {
+            files_.writesStandardOutput();
+            taken_ = true;
+        }
+        FdOutStream::write(iov, count);
+    }
+    using OutStream::write;
+
+private:
+    FileAccess& files_;
+    bool taken_ = false;
+};
+
+}  // namespace
+
 int moduleMain(const ModuleInfo& module, int argc, char** argv) {
-    FdInStream in(0);
-    FdOutStream out(1);
-    FdOutStream err(2, "standard error");
     DiskFiles files(0, 1);
+    StandardInput in(files);
+    StandardOutput out(files);
+    FdOutStream err(2, "standard error");
     ModuleIo io{module.name, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                 in, out, err, files};
     return runModule(module, io);

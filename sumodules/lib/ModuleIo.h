@@ -71,8 +71,16 @@ public:
     // The module reads its standard input, or writes its standard output: from then
     // on that stream counts in claimOutput() as an input or as an output (a regular
     // file, a pipe or a socket open when the module started; a device never does).
+    // Standard output is refused (RefusedOutput "<input> and standard output are the
+    // same file") where it is the file or pipe of an input: the module would read
+    // back what it writes, after ">>" until the disk is full. Whichever of the two
+    // comes second is refused, and standard output stays refused from then on.
     virtual void readsStandardInput() {}
     virtual void writesStandardOutput() {}
+    // The named outputs written straight (through a descriptor, into a pipe or a
+    // device) that got part of their bytes before the run stopped, without a failed
+    // write of their own that said so.
+    virtual std::vector<std::string> leftIncomplete() const { return {}; }
 };
 
 // Writes a whole file through create() and commit().
@@ -173,6 +181,7 @@ public:
     void claimOutput(const std::string& path, const std::string& what) override;
     void readsStandardInput() override;
     void writesStandardOutput() override;
+    std::vector<std::string> leftIncomplete() const override { return leftIncomplete_; }
 
 private:
     struct Identity {
@@ -188,15 +197,22 @@ private:
     // A regular file, pipe or socket; nothing for a device or a closed descriptor.
     static std::optional<Identity> identityOf(const struct stat& st, const std::string& what);
     static std::optional<Identity> identityOf(int fd, const std::string& what);
+    // True when what is written to `out` would be read back from `in`: the same
+    // file, or the same pipe (a socket's two directions are apart).
+    static bool readsBack(const Identity& in, const Identity& out);
+    // Refuses standard output when it is the file or pipe of `in`.
+    void checkAgainstStandardOutput(const Identity& in);
     bool startedWith(int fd) const;
     // claimOutput() for create(): the target, found once for the claim and the
     // write; every error is thrown.
     OutputTarget claim(const std::string& path, const std::string& what);
     int in_, out_;
     std::vector<int> started_;
-    bool inNoted_ = false;
+    bool inNoted_ = false, outNoted_ = false;
     std::optional<Identity> standardOutput_;  // once noted
+    std::string outRefused_;                  // why standard output was refused
     std::vector<Identity> inputs_, outputs_;  // outputs_: the named ones
+    std::vector<std::string> leftIncomplete_;
 };
 
 // ---- memory -----------------------------------------------------------------------

@@ -46,9 +46,6 @@ bool BufferedInput::fill(std::size_t want) {
     return end_ >= want;
 }
 
-TraceReader::TraceReader(int fd)
-    : owned_(std::make_unique<FdInStream>(fd)), in_(*owned_), input_(in_) {}
-
 TraceReader::TraceReader(InStream& in) : in_(in), input_(in) {}
 
 TraceReader::TraceReader(InStream& in, std::string file)

@@ -79,7 +79,6 @@ private:
 
 class TraceReader {
 public:
-    explicit TraceReader(int fd = 0);
     explicit TraceReader(InStream& in);
     // A file given by name (such as "sufile=pilot.su"): every message names it.
     TraceReader(InStream& in, std::string file);
@@ -113,7 +112,6 @@ private:
     ModuleError cutShort() const;
     ModuleError unequalNs(int ns) const;
     ModuleError named(const ModuleError& e) const;  // "<file>: <text>" for a named file
-    std::unique_ptr<InStream> owned_;
     InStream& in_;
     BufferedInput input_;
     bool started_ = false;

@@ -19,8 +19,9 @@ const char* const kUsage =
     "  header files. No parameters.\n"
     "  Errors (message on standard error, exit status 1): a sample code other than\n"
     "  1, 2, 3, 5 or 8 (or a little-endian file, whose code then reads wrong), ns 0\n"
-    "  in the binary header, a reel header cut short (nothing written); a trace cut\n"
-    "  short (the whole traces before it are written, followed by one stray byte).\n";
+    "  in the binary header, a reel header cut short, standard output on the file\n"
+    "  of the input (nothing written); a trace cut short (the whole traces before\n"
+    "  it are written, followed by one stray byte).\n";
 
 int run(ModuleIo& io) {
     const Params params(io);

@@ -44,8 +44,9 @@ const char* const kUsage =
     "  header 1 is not SEG-D (file number, sample code, date and time in BCD: \"not\n"
     "  a SEG-D record\"), any other sample code (\"SEG-D format NNNN not\n"
     "  supported\"; nothing written for either), other headers that are not SEG-D,\n"
-    "  a record cut short (the whole traces before it are written, followed by one\n"
-    "  stray byte, so that the next module of a pipe fails too).\n";
+    "  standard output on the file of the input (nothing written), a record cut\n"
+    "  short (the whole traces before it are written, followed by one stray byte,\n"
+    "  so that the next module of a pipe fails too).\n";
 
 constexpr std::size_t kBlock = 32;
 constexpr std::size_t kTraceHeader = 20;

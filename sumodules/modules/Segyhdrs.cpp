@@ -35,8 +35,9 @@ const char* const kUsage =
     "  replaced, a descriptor of its own written through).\n"
     "  Errors (message on standard error, exit status 1): an empty or cut input, ns\n"
     "  or dt out of range, an unwritable header file, a header file that is the\n"
-    "  input, standard output (the copy) or the other header file (refused before\n"
-    "  anything is written), an unknown parameter or a malformed number.\n";
+    "  input, standard output (the copy) or the other header file, standard output\n"
+    "  on the file of the input (refused before anything is written), an unknown\n"
+    "  parameter or a malformed number.\n";
 
 const char* codeName(int format) {
     switch (format) {

@@ -42,12 +42,14 @@ const char* const kUsage =
     "  file it names replaced so; a device or pipe is written straight; a name of\n"
     "  one of its own descriptors (/dev/stdout, /dev/fd/3) is written through that\n"
     "  descriptor as it was set up (after \">>\" appended to the file).\n"
-    "  Errors (message on standard error, exit status 1, the tape untouched): the\n"
-    "  binary or header file missing, hns 0 or fewer than 40 cards (checked before\n"
-    "  the tape is touched); trmin < 1 or trmax < trmin; a trace whose ns is not\n"
-    "  hns (Seismic Unix pads it with stale bytes); an empty or cut input; a tape\n"
-    "  that is the input, hfile= or bfile=; an unknown parameter or a malformed\n"
-    "  number.\n";
+    "  Errors (message on standard error, exit status 1; a tape file written by\n"
+    "  name is left as it was; one written straight, a descriptor of its own\n"
+    "  included, keeps what got there, and the message ends \"tape=...: the output\n"
+    "  is incomplete.\" where that is part of it): the binary or header file\n"
+    "  missing, hns 0 or fewer than 40 cards (checked before the tape is touched);\n"
+    "  trmin < 1 or trmax < trmin; a trace whose ns is not hns (Seismic Unix pads\n"
+    "  it with stale bytes); an empty or cut input; a tape that is the input,\n"
+    "  hfile= or bfile=; an unknown parameter or a malformed number.\n";
 
 constexpr std::size_t kOutBuffer = 1u << 20;
 

@@ -42,8 +42,9 @@ const char* const kUsage =
     "  is given, f1 = tmin (its dt and delrt are kept).\n"
     "  Errors (message on standard error, exit status 1): nt outside 1-65535, dt not\n"
     "  positive (for a seismic trace at most 0.065535 s, 65535 us), a tmin beyond\n"
-    "  delrt's 16 bits, an input interval of 0, an empty or cut input, an unknown\n"
-    "  parameter or a malformed number.\n";
+    "  delrt's 16 bits, an input interval of 0, an empty or cut input, standard\n"
+    "  output on the file of the input (nothing written), an unknown parameter or a\n"
+    "  malformed number.\n";
 
 constexpr int kTaps = kInterpolationTaps;
 

@@ -41,7 +41,8 @@ const char* const kUsage =
     "  little-endian.\n"
     "  Errors (message on standard error, exit status 1): no sufile=, panel=1, an\n"
     "  output longer than 65535 samples, an empty, cut, big-endian or unequal input\n"
-    "  or filter file, an unknown parameter or a malformed number.\n";
+    "  or filter file, standard output on the file of the input or of sufile=\n"
+    "  (nothing written), an unknown parameter or a malformed number.\n";
 
 // The smallest length >= n whose only prime factors are 2, 3, 5 and 7.
 std::size_t fastLength(std::size_t n) {

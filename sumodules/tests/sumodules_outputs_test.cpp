@@ -586,6 +586,9 @@ TEST(SuModulesOutputs, OwnDescriptorsAreWrittenAsTheCallerSetThemUp) {
          {{"o.su", cutTraces}, {"log", earlier + cutHeader + cutMessage}}},
         {"segyread tape=x.sgy hfile=/dev/stderr bfile=/dev/null verbose=1 > o.su 2>> log", 0, "", {{"log", earlier}},
          {{"o.su", traces}, {"log", earlier + header + count}}},
+        // the same descriptor seen through the module's thread
+        {"{ segyread tape=x.sgy hfile=/proc/thread-self/fd/3 bfile=/dev/null > /dev/null; echo MARK >&3; } 3>> t", 0, "",
+         {{"t", earlier}}, {{"t", earlier + header + "MARK\n"}}},
         // a file whose folder may not be written
         {"segywrite tape=/dev/stdout hfile=hh bfile=hb < data.su > ro/o.sgy", 0, "", {}, {}, true},
         // segyread's extended header file: not counted where none is written ...
@@ -680,5 +683,186 @@ TEST(SuModulesOutputs, OwnDescriptorsAreWrittenAsTheCallerSetThemUp) {
         EXPECT_TRUE(back == c.back) << back.size() << " bytes, not " << c.back.size();
         EXPECT_EQ(got.got.count(2) ? got.got.at(2) : "", c.err);
         EXPECT_TRUE(snapshot(dir) == before);
+    }
+}
+
+namespace {
+
+// The tutorial's traces 200 times over: 3.2 MB, more than one read of a module.
+std::string manyTraces() {
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) bytes += testData(kTutorial);
+    return bytes;
+}
+
+// The folder without the script runScript() leaves there.
+std::map<QString, std::string> filesOf(const Folder& dir) {
+    std::map<QString, std::string> files = snapshot(dir);
+    files.erase("run.sh");
+    return files;
+}
+
+// Removes every file of the folder that `keep` does not hold.
+void removeAllBut(const Folder& dir, const std::map<QString, std::string>& keep) {
+    for (const auto& [name, bytes] : filesOf(dir))
+        if (!keep.count(name)) QFile::remove(dir.path(name));
+}
+
+}  // namespace
+
+// Standard output on the file of an input the module reads is refused before
+// anything is written: the module would read back what it writes, after ">>" until
+// the disk is full. A file size limit keeps a line that is not refused from filling
+// the disk. Each refused line runs again appending to another file, which then holds
+// what the line writes into a fresh one. Devices, standard output that the module
+// does not write, and one socket on both streams are no such file.
+TEST(SuModulesOutputs, StandardOutputOnAnInputIsRefusedBeforeTheModuleReadsItsOwnOutput) {
+    Folder dir;
+    const std::string many = manyTraces();
+    dir.write("a.su", many);
+    dir.write("b.su", testData(kTutorial));
+    dir.write("r.segd", testData("JohnWStockwellJr__SeisUnix/src/demos/Reading_Data/Segdread/3stomp_test.segd"));
+    ASSERT_TRUE(QFile::link("a.su", dir.path("al.su")));
+    ASSERT_EQ(runScript(dir, "segyhdrs hfile=hh bfile=hb < b.su > /dev/null && "
+                             "segywrite tape=a.sgy hfile=hh bfile=hb < a.su\n").status, 0);
+    const std::map<QString, std::string> inputs = filesOf(dir);
+    const std::string limit = "ulimit -f 16384\n";  // 8 MB
+    const std::string earlier = "what the file held before\n";
+
+    struct Refused {
+        std::string line;    // the module and its input, standard output not yet set
+        std::string target;  // appended to: the file of an input
+        std::string inputs;  // "<input> and standard output are the same file"
+    };
+    const std::string stdinToo = "standard input";
+    const Refused refused[] = {
+        {"sushw key=tracl a=1 b=1 < a.su", "a.su", stdinToo},
+        {"sushw key=tracl a=1 b=1 < al.su", "a.su", stdinToo},
+        {"segyclean < a.su", "a.su", stdinToo},
+        {"sufilter < a.su", "a.su", stdinToo},
+        {"sugain agc=1 wagc=0.1 < a.su", "a.su", stdinToo},
+        {"suwind key=tracl min=2 < a.su", "a.su", stdinToo},
+        {"susort < a.su", "a.su", stdinToo},
+        {"suresamp nt=32 dt=0.008 < a.su", "a.su", stdinToo},
+        {"suxcor sufile=b.su < a.su", "a.su", stdinToo},
+        {"suxcor sufile=a.su < b.su", "a.su", "sufile=a.su"},
+        {"segyhdrs hfile=h bfile=b < a.su", "a.su", stdinToo},
+        {"quickflip < a.sgy", "a.sgy", stdinToo},
+        {"segyread tape=a.sgy hfile=h bfile=b", "a.sgy", "tape=a.sgy"},
+        {"segyread hfile=h bfile=b < a.sgy", "a.sgy", stdinToo},
+        {"segdread tape=r.segd", "r.segd", "tape=r.segd"},
+        {"segdread < r.segd", "r.segd", stdinToo},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.line + " >> " + c.target);
+        const std::string module = c.line.substr(0, c.line.find(' '));
+        Result r = runScript(dir, limit + c.line + " >> " + c.target + "\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, module + ": " + c.inputs + " and standard output are the same file\n");
+        EXPECT_TRUE(filesOf(dir) == inputs);  // every file byte for byte, none made
+        // The same line appending to another file.
+        dir.write("c.out", earlier);
+        r = runScript(dir, limit + c.line + " > fresh.out && " + c.line + " >> c.out\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string fresh = dir.read("fresh.out");
+        EXPECT_FALSE(fresh.empty());
+        EXPECT_TRUE(dir.read("c.out") == earlier + fresh);
+        const std::map<QString, std::string> now = filesOf(dir);
+        for (const auto& [name, bytes] : inputs)
+            EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name.toStdString();
+        removeAllBut(dir, inputs);
+    }
+
+    // Devices are shared; standard output that the module does not write counts for
+    // nothing.
+    struct Line {
+        std::string script;
+        int status;
+        std::string err;
+        std::map<QString, std::string> after;  // files changed or made
+    };
+    const Line lines[] = {
+        {"sushw < /dev/zero > /dev/zero", 1, "sushw: first trace header has ns = 0: not an SU trace stream\n", {}},
+        {"sushw 0<>/dev/null 1>&0", 1, "sushw: no input: standard input is empty\n", {}},
+        {"segyread tape=a.sgy hfile=/dev/null bfile=/dev/null > /dev/null", 0, "", {}},
+        {"segywrite tape=t.sgy hfile=hh bfile=hb < a.su >> a.su", 0, "", {{"t.sgy", inputs.at("a.sgy")}}},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.script);
+        const Result r = runScript(dir, limit + line.script + "\n");
+        EXPECT_EQ(r.status, line.status);
+        EXPECT_EQ(r.err, line.err);
+        std::map<QString, std::string> expected = inputs;
+        for (const auto& [name, bytes] : line.after) expected[name] = bytes;
+        EXPECT_TRUE(filesOf(dir) == expected);
+        removeAllBut(dir, inputs);
+    }
+
+    // One socket as standard input and output: the traces come back through it.
+    for (const QStringList& args : {QStringList{"key=tracl", "a=1", "b=1"}, QStringList{}}) {
+        const QString module = args.isEmpty() ? "segyclean" : "sushw";
+        SCOPED_TRACE(module.toStdString());
+        const Result ref = runModule(dir, module, args, "a.su");
+        ASSERT_EQ(ref.status, 0) << ref.err;
+        using Fds = std::map<int, Fd>;
+        const SpawnResult got = spawnModule(dir, module, args, Fds{{0, {Fd::Socket, {}, many}}, {1, {Fd::SameAs0, {}}}});
+        EXPECT_EQ(got.status, 0);
+        const std::string back = got.got.count(0) ? got.got.at(0) : "";
+        EXPECT_TRUE(back == ref.out) << back.size() << " bytes, not " << ref.out.size();
+        EXPECT_EQ(got.got.count(2) ? got.got.at(2) : "", "");
+    }
+    EXPECT_TRUE(filesOf(dir) == inputs);
+}
+
+// A tape written straight that the run leaves with part of its bytes says so, as a
+// full disk does; a tape written by name is left as it was.
+TEST(SuModulesOutputs, ATapeWrittenInPartIsToldIncomplete) {
+    Folder dir;
+    // 6400 traces of 64 samples, then two of 50: more than one write goes out first.
+    std::string bad = manyTraces();
+    std::string odd = testData(kTutorial).substr(0, 240);
+    odd[114] = 50;
+    odd[115] = 0;
+    odd += std::string(200, '\0');
+    dir.write("a.su", manyTraces());
+    dir.write("bad.su", manyTraces() + odd + odd);
+    dir.write("b.su", testData(kTutorial));
+    ASSERT_EQ(runScript(dir, "segyhdrs hfile=hh bfile=hb < b.su > /dev/null && "
+                             "segywrite tape=a.sgy hfile=hh bfile=hb < a.su\n").status, 0);
+    const std::string tape = dir.read("a.sgy");
+    const std::map<QString, std::string> inputs = filesOf(dir);
+    const std::string earlier = "what the file held before\n";
+    const std::string cause = "segywrite: trace 6401 has ns = 50, the first trace has ns = 64";
+    const std::string incomplete = "; tape=/dev/stdout: the output is incomplete.\n";
+
+    struct Line {
+        std::string script;
+        int status;  // the pipeline's: that of its last command
+        std::string err;
+        bool part;  // o.sgy holds the first part of the tape, else what it held
+    };
+    const Line lines[] = {
+        {"segywrite tape=/dev/stdout hfile=hh bfile=hb < bad.su > o.sgy", 1, cause + incomplete, true},
+        {"segywrite tape=/dev/stdout hfile=hh bfile=hb < bad.su | cat > o.sgy", 0, cause + incomplete, true},
+        {"segywrite tape=o.sgy hfile=hh bfile=hb < bad.su", 1, cause + "\n", false},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.script);
+        dir.write("o.sgy", earlier);
+        const Result r = runScript(dir, line.script + "\n");
+        EXPECT_EQ(r.status, line.status);
+        EXPECT_EQ(r.err, line.err);
+        const std::string got = dir.read("o.sgy");
+        if (line.part) {
+            EXPECT_GT(got.size(), 3600u);
+            EXPECT_LT(got.size(), tape.size());
+            EXPECT_TRUE(tape.compare(0, got.size(), got) == 0) << "not the tape's first " << got.size() << " bytes";
+        } else {
+            EXPECT_EQ(got, earlier);
+        }
+        std::map<QString, std::string> expected = inputs;
+        expected["o.sgy"] = got;
+        EXPECT_TRUE(filesOf(dir) == expected);  // no temporary file left
     }
 }
