@@ -226,9 +226,12 @@ std::optional<DiskFiles::Identity> DiskFiles::identityOf(int fd, const std::stri
     return identityOf(st, what);
 }
 
+bool DiskFiles::sameFile(const Identity& a, const Identity& b) {
+    return ((a.isFile && b.isFile) || (a.isStream && b.isStream)) && a.dev == b.dev && a.ino == b.ino;
+}
+
 bool DiskFiles::readsBack(const Identity& in, const Identity& out) {
-    return ((in.isFile && out.isFile) || (in.isStream && out.isStream && !out.isSocket)) &&
-           in.dev == out.dev && in.ino == out.ino;
+    return sameFile(in, out) && !out.isSocket;
 }
 
 void DiskFiles::checkAgainstStandardOutput(const Identity& in) {
@@ -285,10 +288,6 @@ OutputTarget DiskFiles::claim(const std::string& path, const std::string& what) 
         id.folderIno = folder.st_ino;
         id.name = suite::outputlinks::nameOf(target.path);
     }
-    auto sameFile = [&](const Identity& other) {
-        return ((id.isFile && other.isFile) || (id.isStream && other.isStream)) &&
-               id.dev == other.dev && id.ino == other.ino;
-    };
     auto refuse = [&](const Identity& other) {
         throw RefusedOutput(other.what + " and " + what + " are the same file");
     };
@@ -296,10 +295,10 @@ OutputTarget DiskFiles::claim(const std::string& path, const std::string& what) 
         if (readsBack(in, id)) refuse(in);
     // Standard output is written all along, so it shares no pipe; named outputs may
     // share one, or a device (/dev/null): each is written whole in its turn.
-    if (standardOutput_ && sameFile(*standardOutput_)) refuse(*standardOutput_);
+    if (standardOutput_ && sameFile(id, *standardOutput_)) refuse(*standardOutput_);
     for (const Identity& out : outputs_) {
         if (out.what == what) continue;
-        if ((sameFile(out) && !id.isStream) ||
+        if ((sameFile(id, out) && !id.isStream) ||
             (id.inFolder && out.inFolder && id.folderDev == out.folderDev &&
              id.folderIno == out.folderIno && id.name == out.name))
             refuse(out);
@@ -510,47 +509,36 @@ int runModule(const ModuleInfo& module, ModuleIo& io) {
 
 namespace {
 
-// A program's standard input and output, which tell the files when the module first
-// reads or writes them (the same-file rule counts them from then on).
+// A program's standard input and output, which tell the files of every read and
+// write (the same-file rule counts them from the first; a refused standard output
+// stays refused and writes nothing, not even a cut stream's stray byte).
 class StandardInput final : public FdInStream {
 public:
     explicit StandardInput(FileAccess& files) : FdInStream(0), files_(files) {}
     std::size_t read(unsigned char* into, std::size_t n) override {
-        note();
+        files_.readsStandardInput();
         return FdInStream::read(into, n);
     }
     void readAt(std::uint64_t at, unsigned char* into, std::size_t n) override {
-        note();
+        files_.readsStandardInput();
         FdInStream::readAt(at, into, n);
     }
 
 private:
-    void note() {
-        if (noted_) return;
-        noted_ = true;
-        files_.readsStandardInput();
-    }
     FileAccess& files_;
-    bool noted_ = false;
 };
 
 class StandardOutput final : public FdOutStream {
 public:
     explicit StandardOutput(FileAccess& files) : FdOutStream(1), files_(files) {}
     void write(const iovec* iov, int count) override {
-        // Until standard output is taken, each write asks again: a refused one
-        // stays refused, and writes nothing (not even a cut stream's stray byte).
-        if (!taken_) {
-            files_.writesStandardOutput();
-            taken_ = true;
-        }
+        files_.writesStandardOutput();
         FdOutStream::write(iov, count);
     }
     using OutStream::write;
 
 private:
     FileAccess& files_;
-    bool taken_ = false;
 };
 
 }  // namespace

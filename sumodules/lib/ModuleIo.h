@@ -75,6 +75,8 @@ public:
     // same file") where it is the file or pipe of an input: the module would read
     // back what it writes, after ">>" until the disk is full. Whichever of the two
     // comes second is refused, and standard output stays refused from then on.
+    // Only the first call of each counts; a later one refuses a refused standard
+    // output again and does nothing else.
     virtual void readsStandardInput() {}
     virtual void writesStandardOutput() {}
     // The named outputs written straight (through a descriptor, into a pipe or a
@@ -197,6 +199,8 @@ private:
     // A regular file, pipe or socket; nothing for a device or a closed descriptor.
     static std::optional<Identity> identityOf(const struct stat& st, const std::string& what);
     static std::optional<Identity> identityOf(int fd, const std::string& what);
+    // The same regular file, or the same pipe or socket.
+    static bool sameFile(const Identity& a, const Identity& b);
     // True when what is written to `out` would be read back from `in`: the same
     // file, or the same pipe (a socket's two directions are apart).
     static bool readsBack(const Identity& in, const Identity& out);

@@ -820,13 +820,13 @@ TEST(SuModulesOutputs, StandardOutputOnAnInputIsRefusedBeforeTheModuleReadsItsOw
 TEST(SuModulesOutputs, ATapeWrittenInPartIsToldIncomplete) {
     Folder dir;
     // 6400 traces of 64 samples, then two of 50: more than one write goes out first.
-    std::string bad = manyTraces();
+    const std::string many = manyTraces();
     std::string odd = testData(kTutorial).substr(0, 240);
     odd[114] = 50;
     odd[115] = 0;
     odd += std::string(200, '\0');
-    dir.write("a.su", manyTraces());
-    dir.write("bad.su", manyTraces() + odd + odd);
+    dir.write("a.su", many);
+    dir.write("bad.su", many + odd + odd);
     dir.write("b.su", testData(kTutorial));
     ASSERT_EQ(runScript(dir, "segyhdrs hfile=hh bfile=hb < b.su > /dev/null && "
                              "segywrite tape=a.sgy hfile=hh bfile=hb < a.su\n").status, 0);
