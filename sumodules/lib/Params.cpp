@@ -4,12 +4,10 @@
 #include "sumodules/lib/ModuleError.h"
 #include "sumodules/lib/ModuleIo.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <cstdio>
 
 namespace sumod {
 
@@ -47,15 +45,6 @@ std::optional<std::int64_t> parseInteger(std::string_view s) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
-}
-
-Params::Params(int argc, char** argv, bool bareWordsAllowed) {
-    parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), bareWordsAllowed);
-    if (warnings_.empty()) return;
-    std::string module = argc > 0 ? argv[0] : "module";
-    module.erase(0, module.find_last_of('/') + 1);
-    for (const std::string& w : warnings_)
-        std::fprintf(stderr, "%s: warning: %s\n", module.c_str(), w.c_str());
 }
 
 Params::Params(const ModuleIo& io, bool bareWordsAllowed) {

@@ -17,10 +17,9 @@ struct ModuleIo;
 
 class Params {
 public:
-    // Words without '=' are collected as bare words when `bareWordsAllowed`,
-    // otherwise they are ignored with a warning on standard error.
-    Params(int argc, char** argv, bool bareWordsAllowed = false);
-    // The same for a module's run: warnings go to its error output.
+    // A module's words. Words without '=' are collected as bare words when
+    // `bareWordsAllowed`, otherwise they are ignored with a warning on the module's
+    // error output.
     explicit Params(const ModuleIo& io, bool bareWordsAllowed = false);
     // The words alone; warnings() holds what was ignored.
     explicit Params(const std::vector<std::string>& words, bool bareWordsAllowed = false);

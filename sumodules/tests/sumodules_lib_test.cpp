@@ -27,12 +27,8 @@ int sizeOf(WordType t) {
     return (t == WordType::Int32 || t == WordType::Float32) ? 4 : 2;
 }
 
-Params paramsOf(std::vector<std::string> words, bool bare = false) {
-    std::vector<char*> argv{const_cast<char*>("module")};
-    static std::vector<std::string> keep;
-    keep = std::move(words);
-    for (std::string& w : keep) argv.push_back(w.data());
-    return Params(static_cast<int>(argv.size()), argv.data(), bare);
+Params paramsOf(const std::vector<std::string>& words, bool bare = false) {
+    return Params(words, bare);
 }
 
 std::string errorOf(const std::function<void()>& f) {
