@@ -57,7 +57,9 @@ endfunction()
 # suite_x11_test(name source libs...)
 #                                   a QtTest executable run on a real X server with
 #                                   openbox through tools/x11-test.sh (skipped, exit 77,
-#                                   when Xvfb, openbox, xprop or xdotool is missing).
+#                                   when Xvfb, openbox, xprop or xdotool is missing). Its
+#                                   time limit holds the script's wait for openbox (up to
+#                                   240 s on a loaded machine) and the test itself.
 function(suite_x11_test name src)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE ${ARGN} Qt6::Test)
@@ -67,5 +69,5 @@ function(suite_x11_test name src)
   add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tools/x11-test.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SUITE_BIN_DIR=${SUITE_BIN_DIR};SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS x11)
+    SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS x11)
 endfunction()

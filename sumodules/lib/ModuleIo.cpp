@@ -5,22 +5,65 @@
 #include "sumodules/lib/ModuleError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <new>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace sumod {
 
 namespace {
+
+// ---- stopped by a signal -------------------------------------------------------------
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary files being written, for the handler of the stop signals: each slot
+// holds a path or nothing, set and cleared with those signals held. A module writes
+// a few files at a time at most.
+std::atomic<const char*> gTemporaryFiles[32];
+
+// Notes a temporary file; the slot, or -1 when every slot is taken.
+int noteTemporaryFile(const char* path) {
+    for (std::size_t i = 0; i < std::size(gTemporaryFiles); ++i) {
+        const char* none = nullptr;
+        if (gTemporaryFiles[i].compare_exchange_strong(none, path)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void forgetTemporaryFile(int slot) {
+    if (slot >= 0) gTemporaryFiles[slot].store(nullptr);
+}
+
+extern "C" void removeTemporaryFilesAndStop(int sig) {
+    const int saved = errno;
+    for (std::atomic<const char*>& slot : gTemporaryFiles)
+        if (const char* path = slot.load()) ::unlink(path);
+    // Ended by the signal itself, as without this handler.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(sig, &byDefault, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    ::sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    ::raise(sig);
+    errno = saved;
+}
 
 [[noreturn]] void fail(const std::string& what, const char* doing) {
     throw ModuleError(std::string(doing) + " " + what + ": " + std::strerror(errno));
@@ -72,18 +115,29 @@ public:
         exists_ = target.exists;
         if (target.direct) {
             if (target.descriptor >= 0)
-                fd_ = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+                fd_ = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 3);
             else
-                fd_ = ::open(path_.c_str(),
-                             O_WRONLY | O_CLOEXEC | O_NOCTTY | (target.inPlace ? O_TRUNC : 0));
+                fd_ = clearOfStandardStreams(::open(
+                    path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (target.inPlace ? O_TRUNC : 0)));
             if (fd_ < 0) failed(errno);
             return;
         }
         temp_ = path_ + ".XXXXXX";
-        fd_ = ::mkstemp(temp_.data());
+        int e = 0;
+        {
+            // Made and noted at once: a stop signal removes it.
+            const StopSignalsHeld held;
+            const int made = ::mkstemp(temp_.data());
+            fd_ = clearOfStandardStreams(made);
+            e = errno;
+            if (fd_ >= 0)
+                slot_ = noteTemporaryFile(temp_.c_str());
+            else if (made >= 0)
+                ::unlink(temp_.c_str());
+        }
         if (fd_ < 0) {
             temp_.clear();
-            failed(errno, false);
+            failed(e, false);
         }
         mode_t mode = target.mode;
         if (!target.exists) {
@@ -95,7 +149,11 @@ public:
     }
     ~DiskOutFile() override {
         if (fd_ >= 0) ::close(fd_);
-        if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+        if (!committed_ && !temp_.empty()) {
+            const StopSignalsHeld held;
+            ::unlink(temp_.c_str());
+            forgetTemporaryFile(slot_);
+        }
         if (!committed_ && temp_.empty() && written_ > 0 && !told_) leftIncomplete_.push_back(what_);
     }
     DiskOutFile(const DiskOutFile&) = delete;
@@ -117,7 +175,11 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && errno != EINTR) failed(errno);
-        if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0) failed(errno);
+        if (!temp_.empty()) {
+            const StopSignalsHeld held;
+            if (::rename(temp_.c_str(), path_.c_str()) != 0) failed(errno);
+            forgetTemporaryFile(slot_);
+        }
         committed_ = true;
     }
 
@@ -136,6 +198,7 @@ private:
 
     std::string path_, what_, temp_;  // temp_ empty: written straight
     int fd_ = -1;
+    int slot_ = -1;  // of the temporary file's note for the stop signals
     bool exists_ = false;
     bool committed_ = false;
     bool told_ = false;  // a failed write has said what the target holds
@@ -158,6 +221,39 @@ private:
 };
 
 }  // namespace
+
+// ---- stop signals and descriptors -----------------------------------------------------
+
+StopSignalsHeld::StopSignalsHeld() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (int sig : kStopSignals) sigaddset(&stop, sig);
+    pthread_sigmask(SIG_BLOCK, &stop, &old_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+void removeTemporaryFilesWhenStopped() {
+    struct sigaction stop {};
+    stop.sa_handler = removeTemporaryFilesAndStop;
+    sigemptyset(&stop.sa_mask);
+    for (int sig : kStopSignals) sigaddset(&stop.sa_mask, sig);
+    for (int sig : kStopSignals) {
+        // One ignored at the start (nohup, a background job of a script) stays so.
+        struct sigaction was {};
+        if (::sigaction(sig, nullptr, &was) == 0 && was.sa_handler != SIG_IGN)
+            ::sigaction(sig, &stop, nullptr);
+    }
+}
+
+int clearOfStandardStreams(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return moved;
+}
 
 // ---- named outputs -------------------------------------------------------------------
 
@@ -274,20 +370,43 @@ void DiskFiles::claimOutput(const std::string& path, const std::string& what) {
     }
 }
 
+DiskFiles::~DiskFiles() {
+    for (int fd : held_) ::close(fd);
+}
+
+std::optional<struct stat> DiskFiles::heldStat(const std::string& path, int flags) {
+    const int fd = clearOfStandardStreams(::open(path.c_str(), O_PATH | O_CLOEXEC | flags));
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    held_.push_back(fd);
+    return st;
+}
+
 OutputTarget DiskFiles::claim(const std::string& path, const std::string& what) {
     OutputTarget target = outputTarget(path, what, started_);
     Identity id;
     id.what = what;
-    if (target.exists)
-        if (auto existing = identityOf(target.st, what)) id = std::move(*existing);
-    // The name in its folder tells two outputs apart that do not exist yet.
-    struct stat folder {};
-    if (!target.direct && ::stat(suite::outputlinks::folderOf(target.path).c_str(), &folder) == 0) {
-        id.inFolder = true;
-        id.folderDev = folder.st_dev;
-        id.folderIno = folder.st_ino;
-        id.name = suite::outputlinks::nameOf(target.path);
+    // Taken from the file as it is now and kept open, so that what it is compared
+    // with, now or later in the run, is alive at the same time: one descriptor of the
+    // module's own stays open anyway.
+    if (target.exists) {
+        const std::optional<struct stat> now =
+            target.descriptor >= 0 ? std::optional<struct stat>(target.st) : heldStat(target.path);
+        if (now)
+            if (auto existing = identityOf(*now, what)) id = std::move(*existing);
     }
+    // The name in its folder tells two outputs apart that do not exist yet.
+    if (!target.direct)
+        if (const auto folder = heldStat(suite::outputlinks::folderOf(target.path), O_DIRECTORY)) {
+            id.inFolder = true;
+            id.folderDev = folder->st_dev;
+            id.folderIno = folder->st_ino;
+            id.name = suite::outputlinks::nameOf(target.path);
+        }
     auto refuse = [&](const Identity& other) {
         throw RefusedOutput(other.what + " and " + what + " are the same file");
     };
@@ -403,7 +522,7 @@ bool FdOutStream::isFileOrPipe() const {
 }
 
 std::unique_ptr<InStream> DiskFiles::openRead(const std::string& path, const std::string& what) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = clearOfStandardStreams(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd < 0) fail(what, "cannot open");
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -412,6 +531,12 @@ std::unique_ptr<InStream> DiskFiles::openRead(const std::string& path, const std
     }
     auto in = std::make_unique<FdInStream>(fd, true, what);
     if (auto id = identityOf(fd, what)) {
+        // A file read is kept open for its number after it has been read (segywrite's
+        // header files); a pipe is not, so that its writer is not held up.
+        if (id->isFile) {
+            const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+            if (copy >= 0) held_.push_back(copy);
+        }
         inputs_.push_back(std::move(*id));
         checkAgainstStandardOutput(inputs_.back());
     }
@@ -545,6 +670,7 @@ private:
 
 int moduleMain(const ModuleInfo& module, int argc, char** argv) {
     DiskFiles files(0, 1);
+    removeTemporaryFilesWhenStopped();
     StandardInput in(files);
     StandardOutput out(files);
     FdOutStream err(2, "standard error");

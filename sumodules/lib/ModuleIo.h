@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <sys/uio.h>
 
@@ -134,6 +136,30 @@ public:
 // looked for when /proc is not there).
 std::vector<int> openDescriptors();
 
+// A descriptor the module opened, moved above the standard streams (a copy that is
+// closed on exec) when it got the number of one that was closed at the start: the
+// module would read or write it as that stream. -1 stays -1, with errno.
+int clearOfStandardStreams(int fd);
+
+// From here on SIGINT, SIGTERM and SIGHUP (those not ignored at the start) remove
+// the temporary files the module is writing and then end it by the signal as
+// before. SIGKILL cannot be caught: it leaves them.
+void removeTemporaryFilesWhenStopped();
+
+// Holds back SIGINT, SIGTERM and SIGHUP on this thread while it lives, so that a
+// temporary file is made or removed together with the note that tells the signal
+// handler about it.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
 // The message of a failed named write, worded as the suite's programs word theirs:
 // "<what>: cannot be written (<reason>)" and what became of the target ("; the
 // original is unchanged.", "; no file was created.", "; the output is incomplete.").
@@ -172,12 +198,19 @@ private:
 
 // Files on disk; the files read (by name, or standard input once it is read), the
 // named outputs and standard output once it is written are remembered for
-// claimOutput().
+// claimOutput(). A file or folder is remembered by its device and inode numbers,
+// and kept open (a file read, or an O_PATH descriptor) until the run ends: a number
+// tells two files apart only while both are alive, and another process may remove
+// a remembered file and make a new one that gets its number (runs side by side
+// that rename their `header` over each other's).
 class DiskFiles : public FileAccess {
 public:
     // The descriptors of standard input and output. Made before the module opens
     // anything: the descriptors open now are those it was started with.
     DiskFiles(int in = 0, int out = 1) : in_(in), out_(out), started_(openDescriptors()) {}
+    ~DiskFiles() override;
+    DiskFiles(const DiskFiles&) = delete;
+    DiskFiles& operator=(const DiskFiles&) = delete;
     std::unique_ptr<InStream> openRead(const std::string& path, const std::string& what) override;
     std::unique_ptr<OutFile> create(const std::string& path, const std::string& what) override;
     void claimOutput(const std::string& path, const std::string& what) override;
@@ -199,6 +232,9 @@ private:
     // A regular file, pipe or socket; nothing for a device or a closed descriptor.
     static std::optional<Identity> identityOf(const struct stat& st, const std::string& what);
     static std::optional<Identity> identityOf(int fd, const std::string& what);
+    // What the system says of the file or folder at `path` now, kept open until the
+    // run ends (O_PATH, with `flags`); nothing when there is none.
+    std::optional<struct stat> heldStat(const std::string& path, int flags = 0);
     // The same regular file, or the same pipe or socket.
     static bool sameFile(const Identity& a, const Identity& b);
     // True when what is written to `out` would be read back from `in`: the same
@@ -217,6 +253,7 @@ private:
     std::string outRefused_;                  // why standard output was refused
     std::vector<Identity> inputs_, outputs_;  // outputs_: the named ones
     std::vector<std::string> leftIncomplete_;
+    std::vector<int> held_;  // the files and folders kept open for their numbers
 };
 
 // ---- memory -----------------------------------------------------------------------

@@ -63,11 +63,19 @@ public:
         }
         const char* dir = std::getenv("TMPDIR");
         std::string path = std::string(dir && *dir ? dir : "/tmp") + "/susort.XXXXXX";
-        const int fd = ::mkstemp(path.data());
+        int fd = -1;
+        {
+            // Gone from its folder before a stop signal can leave it there.
+            const StopSignalsHeld held;
+            const int made = ::mkstemp(path.data());
+            fd = clearOfStandardStreams(made);
+            const int e = errno;
+            if (made >= 0) ::unlink(path.c_str());
+            errno = e;
+        }
         if (fd < 0)
             throw ModuleError("cannot create a temporary file " + path + ": " +
                               std::strerror(errno));
-        ::unlink(path.c_str());
         temp_ = std::make_unique<FdInStream>(fd, true, "the temporary file");
         Scratch<unsigned char> buf(kBuffer);
         while (const std::size_t got = in.read(buf.data(), buf.size())) {
