@@ -44,8 +44,9 @@ const char* const kUsage =
     "  output on the SEG-Y file.\n"
     "  Errors (message on standard error, exit status 1): an unknown sample code\n"
     "  without over=1, ns 0, a reel header cut short, an unwritable header file (no\n"
-    "  trace written); a trace cut short (the whole traces before it are written,\n"
-    "  followed by one stray byte, so that the next module of a pipe fails too);\n"
+    "  trace written); a trace cut short (the header files are written by then,\n"
+    "  and the whole traces before it, followed by one stray byte, so that the next\n"
+    "  module of a pipe fails too);\n"
     "  an unknown parameter or a malformed number.\n";
 
 int run(ModuleIo& io) {
