@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <unistd.h>
 
 namespace sutest {
 
@@ -77,6 +81,25 @@ inline Result runModule(const Folder& dir, const QString& module, const QStringL
     r.out.assign(out.constData(), static_cast<std::size_t>(out.size()));
     r.err = p.readAllStandardError().toStdString();
     return r;
+}
+
+// Starts a module in the folder with the descriptors `actions` sets up (and then
+// destroys), signals as this process has them. The process id, or -1.
+inline pid_t spawnInFolder(const Folder& dir, const QString& module, const QStringList& args,
+                           posix_spawn_file_actions_t& actions) {
+    const QByteArray folder = QFile::encodeName(dir.path(""));
+    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    const QByteArray program = QFile::encodeName(kBin + "/" + module);
+    std::vector<QByteArray> texts{program};
+    for (const QString& a : args) texts.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& t : texts) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    return spawned == 0 ? pid : -1;
 }
 
 // Runs a shell script in the folder, with the program folder and its bin

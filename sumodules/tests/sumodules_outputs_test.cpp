@@ -338,18 +338,7 @@ SpawnResult spawnModule(const Folder& dir, const QString& module, const QStringL
         posix_spawn_file_actions_adddup2(&actions, 100 + n, n);
         posix_spawn_file_actions_addclose(&actions, 100 + n);
     }
-    const QByteArray folder = QFile::encodeName(dir.path(""));
-    posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-    const QByteArray program = QFile::encodeName(kBin + "/" + module);
-    std::vector<QByteArray> texts{program};
-    for (const QString& a : args) texts.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& t : texts) argv.push_back(t.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
+    const pid_t pid = spawnInFolder(dir, module, args, actions);
     for (const auto& [n, fd] : childEnd)
         if (!deleted.count(n)) ::close(fd);
     // What a socket feeds the module is sent beside the reading, so that neither
@@ -391,7 +380,7 @@ SpawnResult spawnModule(const Folder& dir, const QString& module, const QStringL
     for (std::thread& t : feeders) t.join();
     for (const int fd : fed) ::close(fd);
     int status = 0;
-    if (spawned == 0 && ::waitpid(pid, &status, 0) == pid)
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid)
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
     for (const auto& [n, fd] : deleted) {
         struct stat st {};

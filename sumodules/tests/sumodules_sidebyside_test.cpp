@@ -102,22 +102,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, outFd, 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        const QByteArray folder = QFile::encodeName(dir.path(""));
-        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-        const QByteArray program = QFile::encodeName(kBin + "/" + module);
-        std::vector<QByteArray> texts{program};
-        for (const QString& a : args) texts.push_back(a.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& t : texts) argv.push_back(t.data());
-        argv.push_back(nullptr);
         // A signal ignored here is ignored in the module too, as a shell leaves
         // SIGINT for a job it starts in the background.
         struct sigaction ignore {}, was {};
         ignore.sa_handler = SIG_IGN;
         if (ignoreInterrupt) ::sigaction(SIGINT, &ignore, &was);
-        EXPECT_EQ(::posix_spawn(&pid_, program.constData(), &actions, nullptr, argv.data(), environ), 0);
+        pid_ = spawnInFolder(dir, module, args, actions);
         if (ignoreInterrupt) ::sigaction(SIGINT, &was, nullptr);
-        posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(err[1]);
         ::close(outFd);
