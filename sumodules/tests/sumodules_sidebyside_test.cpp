@@ -173,6 +173,13 @@ private:
     int status_ = -1;
 };
 
+// Whether this system tells which call a process waits in (not every kernel does).
+bool systemTellsCalls() {
+    std::ifstream f("/proc/self/syscall");
+    std::string number;
+    return static_cast<bool>(f >> number);
+}
+
 // A script that runs `line` `runs` times at once, `rounds` times over, in the folder
 // of runScript(). In `line` and `check`, $i is the run's number. Any error text of a
 // run, and any line `check` prints, goes to the script's error output.
@@ -299,6 +306,7 @@ TEST(SuModulesSideBySide, RunsInOneFolderTellTheirFilesApart) {
 // over, as another run would, and the freed numbers are given to the very files the
 // run compares next. The run still writes every file whole.
 TEST(SuModulesSideBySide, ARunHeldWhileItsFilesAreReplacedWritesThemWhole) {
+    if (!systemTellsCalls()) GTEST_SKIP() << "/proc/<pid>/syscall cannot be read here";
     Folder ref;
     ref.write("x.sgy", testData(kJunk));
     ref.write("m.sgy", testData(kMultiText));
@@ -380,6 +388,7 @@ TEST(SuModulesSideBySide, StandardInputClosedIsToldAlike) {
 // in the folder of a link's target too. A signal ignored when the module started
 // stays ignored.
 TEST(SuModulesSideBySide, AStoppedModuleLeavesNoTemporaryFile) {
+    if (!systemTellsCalls()) GTEST_SKIP() << "/proc/<pid>/syscall cannot be read here";
     Folder ref;
     ref.write("a.su", testData(kTutorial));
     std::string many;  // 4.8 MB: more than one write of the tape goes out before the stop
