@@ -2,7 +2,9 @@
 // script the way the suite's batch runner runs them.
 #pragma once
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,30 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Every file of a folder (hidden ones too) with its bytes; links as "-> target".
+inline std::map<QString, std::string> snapshot(const QString& folder) {
+    std::map<QString, std::string> files;
+    for (const QFileInfo& f :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (f.isSymLink()) {
+            files[f.fileName()] = "-> " + f.symLinkTarget().toStdString();
+            continue;
+        }
+        QFile file(f.filePath());
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        files[f.fileName()] = bytes.toStdString();
+    }
+    return files;
+}
+inline std::map<QString, std::string> snapshot(const Folder& dir) { return snapshot(dir.path("")); }
+
+// The folder without the script runScript() leaves there.
+inline std::map<QString, std::string> filesOf(const Folder& dir) {
+    std::map<QString, std::string> files = snapshot(dir);
+    files.erase("run.sh");
+    return files;
+}
 
 struct Result {
     int status = -1;

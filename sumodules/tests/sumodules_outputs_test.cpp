@@ -76,17 +76,6 @@ std::string readFifoDuring(const Folder& dir, const QString& fifo, const QString
     return got;
 }
 
-// Every file of the folder (hidden ones too) with its bytes; links as "-> target".
-std::map<QString, std::string> snapshot(const Folder& dir) {
-    std::map<QString, std::string> files;
-    const QDir d(dir.path(""));
-    for (const QFileInfo& f :
-         d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        files[f.fileName()] = f.isSymLink() ? "-> " + f.symLinkTarget().toStdString()
-                                            : dir.read(f.fileName());
-    return files;
-}
-
 // A module run as runModule() does, with a file size limit of `bytes` set in the child.
 Result runWithSizeLimit(const Folder& dir, const QString& module, const QStringList& args,
                         const QString& in, rlim_t bytes) {
@@ -682,13 +671,6 @@ std::string manyTraces() {
     std::string bytes;
     for (int i = 0; i < 200; ++i) bytes += testData(kTutorial);
     return bytes;
-}
-
-// The folder without the script runScript() leaves there.
-std::map<QString, std::string> filesOf(const Folder& dir) {
-    std::map<QString, std::string> files = snapshot(dir);
-    files.erase("run.sh");
-    return files;
 }
 
 // Removes every file of the folder that `keep` does not hold.

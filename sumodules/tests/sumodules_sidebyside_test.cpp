@@ -32,22 +32,6 @@ const std::string kTutorial = "JohnWStockwellJr__SeisUnix/src/su/tutorial/data.s
 const std::string kJunk = "JohnWStockwellJr__SeisUnix/src/demos/Reading_Data/Segy_read_write/junk.sgy";
 const std::string kMultiText = "equinor__segyio/test-data/multi-text.sgy";
 
-// Every file of a folder (hidden ones too) with its bytes; links as "-> target".
-std::map<QString, std::string> filesIn(const QString& folder) {
-    std::map<QString, std::string> files;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System |
-                                                         QDir::NoDotAndDotDot)) {
-        if (f.isSymLink()) {
-            files[f.fileName()] = "-> " + f.symLinkTarget().toStdString();
-            continue;
-        }
-        QFile file(f.filePath());
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-        files[f.fileName()] = bytes.toStdString();
-    }
-    return files;
-}
-
 ino_t inodeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
@@ -268,31 +252,25 @@ TEST(SuModulesSideBySide, RunsInOneFolderTellTheirFilesApart) {
         {"hfile=hl bfile=hh", "hfile=hl and bfile=hh"},
         {"hfile=h bfile=/dev/fd/3 3>> h", "hfile=h and bfile=/dev/fd/3"},
         {"hfile=new.txt bfile=./new.txt", "hfile=new.txt and bfile=./new.txt"},
-        {"hfile=h xfile=h bfile=b", ""},  // no extended headers on this tape: xfile= counts for nothing
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.args);
-        const std::map<QString, std::string> before = filesIn(one.path(""));
+        std::map<QString, std::string> expected = filesOf(one);
         const Result r = runScript(one, "segyread tape=x.sgy " + c.args + " > o.su\n");
-        if (c.err.empty()) {
-            EXPECT_EQ(r.status, 0);
-            EXPECT_EQ(r.err, "");
-            EXPECT_EQ(one.read("h"), dir.read("x.header"));
-            QFile::remove(one.path("b"));
-            QFile::remove(one.path("o.su"));
-            continue;
-        }
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "segyread: " + c.err + " are the same file\n");
-        std::map<QString, std::string> after = filesIn(one.path(""));
-        after.erase("run.sh");
-        std::map<QString, std::string> expected = before;
-        expected.erase("run.sh");
         expected["o.su"] = "";  // made by the shell, left empty
-        EXPECT_TRUE(after == expected);
+        EXPECT_TRUE(filesOf(one) == expected);
     }
+    // No extended headers on this tape: xfile= counts for nothing.
+    Result r = runScript(one, "segyread tape=x.sgy hfile=h xfile=h bfile=b > o.su\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(one.read("h"), dir.read("x.header"));
+    QFile::remove(one.path("b"));
+    QFile::remove(one.path("o.su"));
     // Two different names: both written whole.
-    const Result r = runScript(one, "segyread tape=x.sgy hfile=h bfile=hb > o.su\n");
+    r = runScript(one, "segyread tape=x.sgy hfile=h bfile=hb > o.su\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(one.read("h"), dir.read("x.header"));
@@ -355,7 +333,7 @@ TEST(SuModulesSideBySide, ARunHeldWhileItsFilesAreReplacedWritesThemWhole) {
         const int status = run.finish(&err);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(err, "");
-        const std::map<QString, std::string> now = filesIn(dir.path(""));
+        const std::map<QString, std::string> now = snapshot(dir);
         for (const auto& [name, bytes] : c.whole) {
             const std::string got = now.count(name) ? now.at(name) : "<missing>";
             EXPECT_TRUE(got == bytes) << name.toStdString() << ": " << got.size() << " bytes, not " << bytes.size();
@@ -420,7 +398,7 @@ TEST(SuModulesSideBySide, AStoppedModuleLeavesNoTemporaryFile) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(earlier.data(), static_cast<qint64>(earlier.size()));
         }
-        const std::map<QString, std::string> before = filesIn(dir.path("")), beforeOther = filesIn(other.path(""));
+        const std::map<QString, std::string> before = snapshot(dir), beforeOther = snapshot(other);
         const QString target = QFileInfo(tape).absolutePath();
 
         HeldModule run(dir, "segywrite", {"tape=out.sgy"}, "", c.ignored);
@@ -448,8 +426,8 @@ TEST(SuModulesSideBySide, AStoppedModuleLeavesNoTemporaryFile) {
         const int status = run.finish(&err);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
         EXPECT_EQ(err, "");
-        EXPECT_TRUE(filesIn(dir.path("")) == before);
-        EXPECT_TRUE(filesIn(other.path("")) == beforeOther);
+        EXPECT_TRUE(snapshot(dir) == before);
+        EXPECT_TRUE(snapshot(other) == beforeOther);
         EXPECT_EQ(temporary().size(), 0);
     }
 }
